@@ -1,0 +1,67 @@
+/** @file board.cpp  The board and the game-state globals; new pieces and new levels. */
+#include "game/board.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/panel.h"
+#include "media/display.h"
+#include "media/sound.h"
+
+int board[ROWS][COLUMNS] = {};
+
+int level = 0, max_level = 0, score = 0, lines = 0, lines_needed = 0, man_column = 0,
+    carried_kind = 0, carried_count = 0, drop_timer = 0, drops_armed = 0, warning = 0,
+    clock_timer = 0, level_done = 0, man_happy = 0, in_game = 0, game_done = 0;
+
+namespace {
+constexpr int WIDE_LEVEL = 15;     // from here on: eight gems, and holes in new rows
+constexpr int SPECIAL_ODDS = 40;   // one piece in forty is special
+constexpr int MOOD_ROWS_FROM = 8;  // the man frets when anything lies in rows 8 to 10
+
+int last_filled_row() {
+  int n = level < WIDE_LEVEL ? level : level - 9;
+  return std::min(n, 9);
+}
+}  // namespace
+
+int random_piece() {
+  int kind = std::rand() % 4 + 1;
+  // The first draw is made at every level, and dropped from level 15 on.
+  if (level >= WIDE_LEVEL) kind = std::rand() % 9;
+  if (std::rand() % SPECIAL_ODDS == 0) kind = std::rand() % 3 + BOMB;
+  return kind;
+}
+
+void update_man_mood() {
+  man_happy = 1;
+  for (int r = MOOD_ROWS_FROM; r < ROWS; r++)
+    for (int c = 0; c < COLUMNS; c++)
+      if (board[r][c] != EMPTY) man_happy = 0;
+}
+
+void start_level() {
+  play_sound(SOUND_BEGIN);
+  for (auto& row : board)
+    for (int& cell : row) cell = EMPTY;
+  int last = last_filled_row();
+  for (int r = 0; r <= last; r++)
+    for (int c = 0; c < COLUMNS; c++) board[r][c] = random_piece();
+  for (int r = 0; r < ROWS; r++)
+    for (int c = 0; c < COLUMNS; c++) draw_cell(c, r);
+  level_done = 0;
+  carried_kind = 0;
+  carried_count = 0;
+  clock_timer = 0;
+  warning = 0;
+  drops_armed = 0;
+  update_man_mood();
+  lines = 0;
+  lines_needed = 3 * level + 2;
+  draw_score();
+  draw_lines();
+  draw_indicators();
+  draw_level();
+}
+
+void draw_cell(int column, int row) { draw_tile(48 * column, 48 * row, board[row][column]); }

@@ -1,0 +1,16 @@
+/** @file clock.h  Frame timing: the millisecond tick count and the sleep, with a seam
+ *  so that tests can run the frame loops on a virtual clock at full speed. */
+#pragma once
+
+constexpr unsigned FRAME_MS = 50;  // every frame loop runs at most 20 frames a second
+
+using TicksFn = unsigned (*)();
+using SleepFn = void (*)(unsigned ms);
+
+unsigned frame_ticks();
+void frame_sleep(unsigned ms);
+// Sleeps for what is left of one frame counted from `start`; a slow frame is not made up.
+void sleep_out_frame(unsigned start);
+
+// Replaces the library's clock; passing nullptr for both restores it.
+void install_clock(TicksFn ticks, SleepFn sleep);

@@ -1,0 +1,159 @@
+/** @file display.cpp  Video start-up, picture loading with the loading splash, and the
+ *  drawing primitives. */
+#include "media/display.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "media/sdl_access.h"
+
+SDL_Surface* screen = nullptr;
+SDL_Surface* images[IMAGE_COUNT] = {};
+int screen_width = 0;
+int screen_height = 0;
+
+const ImageEntry image_catalogue[IMAGE_COUNT] = {
+    {"block", 48, 48},    {"yellowgem", 48, 48}, {"diamond", 48, 48},  {"disc", 48, 48},
+    {"dot", 48, 48},      {"bluegem", 48, 48},   {"fuji", 48, 48},     {"triangle", 48, 48},
+    {"bomb", 48, 48},     {"stopwatch", 48, 48}, {"wildcard", 48, 48}, {"explode0", 48, 48},
+    {"explode1", 48, 48}, {"explode2", 48, 48},  {"explode3", 48, 48}, {"happy", 48, 48},
+    {"sad", 48, 48},      {"win1", 48, 48},      {"win2", 48, 48},     {"patience", 96, 16},
+    {"warning1", 48, 48}, {"warning2", 48, 48},  {"warning3", 48, 48}, {"warning4", 48, 48},
+    {"brick", 48, 48},    {"title", 0, 0},       {"credits", 0, 0},    {"level", 48, 16},
+    {"lines", 48, 16},    {"need", 48, 16},      {"numbers", 160, 16}, {"paused", 48, 16},
+    {"score", 48, 16},    {"author", 0, 0},      {"uhoh", 48, 16},     {"congratulations", 192, 64},
+};
+
+namespace {
+constexpr const char* DATA_PREFIX = "data/";
+constexpr int SPLASH_AFTER = IMG_WARNING1;  // the splash shows once this picture is in
+PushRecorder push_recorder = nullptr;
+
+SDL_Rect to_sdl(const Rect& r) {
+  return SDL_Rect{static_cast<Sint16>(r.x), static_cast<Sint16>(r.y), static_cast<Uint16>(r.w),
+                  static_cast<Uint16>(r.h)};
+}
+
+Rect from_sdl(const SDL_Rect& r) { return Rect{r.x, r.y, r.w, r.h}; }
+
+// Copies a picture (or part of it) and pushes the rectangle that landed in the window.
+void blit_and_push(SDL_Surface* picture, SDL_Rect* source, int x, int y) {
+  SDL_Rect target{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+  SDL_UpperBlit(picture, source, screen, &target);
+  push_rect(from_sdl(target));
+}
+
+void show_splash() {
+  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - 96) / 2, (screen_height - 16) / 2);
+}
+}  // namespace
+
+void start_video() {
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    std::fprintf(stderr, "Couldn't initialize SDL video.\n%s\n", SDL_GetError());
+    std::exit(1);
+  }
+}
+
+void open_window() {
+  screen_width = 480;
+  screen_height = 624;
+  screen = SDL_SetVideoMode(screen_width, screen_height, 16, SDL_HWSURFACE);
+  if (screen == nullptr) {
+    std::fprintf(stderr, "Couldn't set 480x624 16-bit video mode.\n%s\n", SDL_GetError());
+    SDL_Quit();
+    std::exit(1);
+  }
+  SDL_WM_SetCaption("Vantrik!", "Vantrik");
+}
+
+void load_images() {
+  for (int id = 0; id < IMAGE_COUNT; id++) {
+    char path[1024];
+    std::snprintf(path, sizeof path, "%s/images/%s.bmp", DATA_PREFIX, image_catalogue[id].name);
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (loaded == nullptr) {
+      std::fprintf(stderr, "%s: can't load: %s\n", path, SDL_GetError());
+      SDL_Quit();
+      std::exit(1);
+    }
+    images[id] = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    if (images[id] == nullptr) {
+      std::fprintf(stderr, "%s: can't convert: %s\n", path, SDL_GetError());
+      SDL_Quit();
+      std::exit(1);
+    }
+    if (id == SPLASH_AFTER) show_splash();
+  }
+}
+
+void quit_library() { SDL_Quit(); }
+
+LibraryVersion compiled_library_version() {
+  return {SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL};
+}
+
+void fill_rect(Rect& rect, int red, int green, int blue) {
+  SDL_Rect r = to_sdl(rect);
+  SDL_FillRect(screen, &r,
+               SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green),
+                          static_cast<Uint8>(blue)));
+  rect = from_sdl(r);
+}
+
+void push_rect(const Rect& rect) {
+  // An empty rectangle would mean "the whole window" to the library; a picture drawn
+  // wholly off the window pushes nothing.
+  if (rect.w <= 0 || rect.h <= 0) return;
+  if (push_recorder) push_recorder(rect);
+  SDL_UpdateRect(screen, rect.x, rect.y, static_cast<Uint32>(rect.w), static_cast<Uint32>(rect.h));
+}
+
+void clear_screen() {
+  Rect all{0, 0, screen_width, screen_height};
+  fill_rect(all, 0, 0, 0);
+  push_rect(all);
+}
+
+void draw_tile(int x, int y, int tile) {
+  if (tile == TILE_BLACK) {
+    Rect r{x, y, TILE_SIZE, TILE_SIZE};
+    fill_rect(r, 0, 0, 0);
+    push_rect(r);
+    return;
+  }
+  blit_and_push(images[tile - 1], nullptr, x, y);
+}
+
+void draw_tile_over(int x, int y, int tile) {
+  if (tile != TILE_BLACK) draw_tile(x, y, tile);
+}
+
+void draw_number(int value, int x, int y) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d     ", value % 100000);
+  for (int i = 0; i < 5; i++) {
+    Rect place{x + 16 * i, y, 16, 16};
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      SDL_Rect glyph{static_cast<Sint16>(16 * (c - '0')), 0, 16, 16};
+      blit_and_push(images[IMG_NUMBERS], &glyph, place.x, place.y);
+    } else {
+      fill_rect(place, 0, 0, 0);
+      push_rect(place);
+    }
+  }
+}
+
+void draw_image(int id, int x, int y) { blit_and_push(images[id], nullptr, x, y); }
+
+void draw_image_row(int id, int row, int x, int y) {
+  SDL_Rect strip{0, static_cast<Sint16>(row), static_cast<Uint16>(images[id]->w), 1};
+  blit_and_push(images[id], &strip, x, y);
+}
+
+int image_width(int id) { return images[id]->w; }
+int image_height(int id) { return images[id]->h; }
+
+void set_push_recorder(PushRecorder recorder) { push_recorder = recorder; }

@@ -1,0 +1,206 @@
+/** @file input.cpp  The event poll, mouse zones and cursors, and the joystick. */
+#include "media/input.h"
+
+#include <cstdio>
+
+#include "media/clock.h"
+#include "media/sdl_access.h"
+
+int input_key = KEY_NONE;
+int use_joystick = 0;
+SDL_Joystick* joystick = nullptr;
+SDL_Cursor* cursors[CURSOR_COUNT] = {};
+
+const unsigned char cursor_image_bits[CURSOR_COUNT][32] = {
+    // pointer
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3f, 0x00, 0x1f, 0x00, 0x0f,
+     0x00, 0x1f, 0x00, 0x3b, 0x00, 0x71, 0x00, 0x60, 0x00, 0x00},
+    // walk left
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x24, 0x00, 0x12, 0x00, 0x09, 0x00, 0x12, 0x00, 0x24,
+     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+    // walk right
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+     0x00, 0x24, 0x00, 0x48, 0x00, 0x90, 0x00, 0x48, 0x00, 0x24, 0x00,
+     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+    // grab or throw
+    {0x80, 0x00, 0xc0, 0x01, 0xa0, 0x02, 0x00, 0x00, 0x80, 0x00, 0x80,
+     0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x00, 0x80, 0x00,
+     0x00, 0x00, 0xa0, 0x02, 0xc0, 0x01, 0x80, 0x00, 0x00, 0x00},
+};
+const unsigned char cursor_mask_bits[CURSOR_COUNT][32] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x00, 0x3f, 0x80, 0x7f, 0x80, 0x3f, 0x80, 0x1f,
+     0x80, 0x3f, 0x80, 0x7f, 0x80, 0xfb, 0x00, 0xf1, 0x00, 0x60},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+     0x24, 0x00, 0x7e, 0x00, 0x3f, 0x80, 0x1f, 0x00, 0x3f, 0x00, 0x7e,
+     0x00, 0x24, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x24,
+     0x00, 0x7e, 0x00, 0xfc, 0x00, 0xf8, 0x01, 0xfc, 0x00, 0x7e, 0x00,
+     0x24, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+    {0xc0, 0x01, 0xe0, 0x03, 0xf0, 0x07, 0xa0, 0x02, 0xc0, 0x01, 0xc0,
+     0x01, 0x80, 0x00, 0xc0, 0x01, 0x80, 0x00, 0xc0, 0x01, 0xc0, 0x01,
+     0xa0, 0x02, 0xf0, 0x07, 0xe0, 0x03, 0xc0, 0x01, 0x80, 0x00},
+};
+
+namespace {
+constexpr int BOARD_BOTTOM = 528;  // first pixel row of the man's band
+constexpr int STICK_DEAD = 16384;  // readings up to this far from the centre are neutral
+const int no_value = 0;
+const int* zone_man_column = &no_value;
+const int* zone_in_game = &no_value;
+
+unsigned char reversed_bits(unsigned char b) {
+  unsigned char r = 0;
+  for (int i = 0; i < 8; i++)
+    if (b & (1 << i)) r |= static_cast<unsigned char>(0x80 >> i);
+  return r;
+}
+
+// Where the man stands, his own 15-pixel strip counts as "on him".
+int click_in_band(int x) {
+  int left_edge = 48 * *zone_man_column + 16;
+  if (x < left_edge) return KEY_LEFT;
+  if (x >= left_edge + 15) return KEY_RIGHT;
+  return KEY_NONE;
+}
+
+void handle_click(const SDL_MouseButtonEvent& e) {
+  if (e.y < BOARD_BOTTOM) {
+    input_key = e.button == SDL_BUTTON_LEFT ? KEY_DOWN : KEY_UP;
+    return;
+  }
+  int key = click_in_band(e.x);
+  if (key != KEY_NONE) input_key = key;
+}
+
+int button_state(int button) { return SDL_JoystickGetButton(joystick, button) ? 1 : 0; }
+}  // namespace
+
+void start_joystick() {
+  use_joystick = 1;
+  if (SDL_Init(SDL_INIT_JOYSTICK) < 0) {
+    std::fprintf(stderr, "Warning - Couldn't initialize SDL joystick.\n%s\n", SDL_GetError());
+    use_joystick = 0;
+  }
+}
+
+void enable_key_repeat() { SDL_EnableKeyRepeat(100, 30); }
+
+void open_joystick() {
+  if (use_joystick == 1 && SDL_NumJoysticks() <= 0) {
+    std::fprintf(stderr, "Warning - No joysticks.\n");
+    use_joystick = 0;
+  }
+  if (use_joystick == 1) {
+    joystick = SDL_JoystickOpen(0);
+    if (joystick == nullptr) {
+      std::fprintf(stderr, "Warning - Can't open joystick 1.\n%s\n", SDL_GetError());
+      use_joystick = 0;
+    }
+  }
+  if (use_joystick == 1 && SDL_JoystickNumAxes(joystick) <= 0) {
+    std::fprintf(stderr, "Joystick doesn't have enough axes!\n");
+    use_joystick = 0;
+  }
+  if (use_joystick == 1 && SDL_JoystickNumButtons(joystick) < 2) {
+    std::fprintf(stderr, "Joystick doesn't have enough buttons!\n");
+    use_joystick = 0;
+  }
+}
+
+void create_cursors() {
+  for (int i = 0; i < CURSOR_COUNT; i++) {
+    Uint8 image[32], mask[32];
+    for (int b = 0; b < 32; b++) {
+      image[b] = reversed_bits(cursor_image_bits[i][b]);
+      mask[b] = reversed_bits(cursor_mask_bits[i][b]);
+    }
+    cursors[i] = SDL_CreateCursor(image, mask, 16, 16, 8, 8);
+  }
+}
+
+void close_joystick() {
+  if (use_joystick == 1) SDL_JoystickClose(joystick);
+}
+
+void set_mouse_zone_source(const int* man_column, const int* in_game) {
+  zone_man_column = man_column;
+  zone_in_game = in_game;
+}
+
+int cursor_for(int x, int y) {
+  if (*zone_in_game == 0) return CURSOR_POINTER;
+  if (y < BOARD_BOTTOM) return CURSOR_GRAB_THROW;
+  switch (click_in_band(x)) {
+    case KEY_LEFT: return CURSOR_WALK_LEFT;
+    case KEY_RIGHT: return CURSOR_WALK_RIGHT;
+    default: return CURSOR_POINTER;
+  }
+}
+
+void poll_input() {
+  input_key = KEY_NONE;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_KEYDOWN: input_key = event.key.keysym.sym; break;
+      case SDL_MOUSEBUTTONDOWN: handle_click(event.button); break;
+      case SDL_MOUSEMOTION: {
+        SDL_Cursor* chosen = cursors[cursor_for(event.motion.x, event.motion.y)];
+        if (chosen) SDL_SetCursor(chosen);
+        break;
+      }
+      default: break;  // releases, joystick events and the window's quit request
+    }
+  }
+}
+
+void poll_joystick(JoystickMemory& memory) {
+  if (use_joystick == 0) return;
+  int a = SDL_JoystickGetAxis(joystick, 0);
+  if (a < -STICK_DEAD) {
+    if (memory.last_axis >= -STICK_DEAD || memory.repeat_phase == 1) input_key = KEY_LEFT;
+  } else if (a > STICK_DEAD) {
+    if (memory.last_axis <= STICK_DEAD || memory.repeat_phase == 1) input_key = KEY_RIGHT;
+  }
+  int b0 = button_state(0), b1 = button_state(1), b23 = button_state(2) + button_state(3);
+  if (b1 != 0 && memory.last_button1 == 0)
+    input_key = KEY_DOWN;
+  else if (b0 != 0 && memory.last_button0 == 0)
+    input_key = KEY_UP;
+  else if (b23 != 0 && memory.last_buttons23 == 0)
+    input_key = KEY_RETURN;
+  bool held_left = a < -STICK_DEAD && memory.last_axis < -STICK_DEAD;
+  bool held_right = a > STICK_DEAD && memory.last_axis > STICK_DEAD;
+  if (held_left || held_right) {
+    memory.repeat_phase++;
+    if (memory.repeat_phase > 1) memory.repeat_phase = 0;
+  } else {
+    memory.repeat_phase = 0;
+  }
+  memory.last_axis = a;
+  memory.last_button0 = b0;
+  memory.last_button1 = b1;
+  memory.last_buttons23 = b23;
+}
+
+int any_joystick_button() {
+  if (use_joystick == 0) return 0;
+  int count = SDL_JoystickNumButtons(joystick);
+  for (int b = 0; b < count; b++)
+    if (SDL_JoystickGetButton(joystick, b)) return 1;
+  return 0;
+}
+
+void wait_joystick_release() {
+  if (use_joystick == 0) return;
+  for (;;) {
+    SDL_Event dropped;
+    SDL_PollEvent(&dropped);  // taking an event lets the library refresh the joystick
+    int held = any_joystick_button();
+    frame_sleep(10);
+    if (!held) return;
+  }
+}

@@ -1,0 +1,26 @@
+/** @file play_loop.cpp  Title screen and games in turn until the player quits. */
+#include "shell/play_loop.h"
+
+#include "game/board.h"
+#include "game/play.h"
+#include "media/sound.h"
+#include "shell/progress.h"
+#include "shell/startup.h"
+#include "title/title.h"
+
+int run_vantrik() {
+  setup();
+  std::string path = progress_path();
+  max_level = read_progress(path);
+  for (;;) {
+    in_game = 0;
+    int quit = title_screen();
+    halt_music();  // the title music stops whichever way the title screen ended
+    if (quit == 1) break;
+    in_game = 1;
+    play_game();
+  }
+  write_progress(path, max_level);
+  shutdown();
+  return 0;
+}

@@ -1,0 +1,153 @@
+/** @file harness.cpp  Test support implementation and the suite's main. */
+#include "support/harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "media/clock.h"
+#include "media/sdl_access.h"
+#include "media/sound.h"
+#include "shell/startup.h"
+
+namespace harness {
+namespace {
+VirtualClock the_clock;
+std::vector<Rect> the_pushes;
+std::vector<std::pair<int, int>> the_sounds;
+
+unsigned virtual_ticks() { return the_clock.now; }
+void virtual_sleep(unsigned ms) {
+  the_clock.now += ms;
+  the_clock.sleeps++;
+  if (ms == FRAME_MS) the_clock.frames++;
+  if (the_clock.on_sleep) the_clock.on_sleep(ms);
+}
+
+Uint32 raw_pixel(SDL_Surface* s, int x, int y) {
+  const Uint8* p =
+      static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  switch (s->format->BytesPerPixel) {
+    case 2: return *reinterpret_cast<const Uint16*>(p);
+    case 4: return *reinterpret_cast<const Uint32*>(p);
+    default: return static_cast<Uint32>(p[0] | p[1] << 8 | p[2] << 16);
+  }
+}
+}  // namespace
+
+VirtualClock& clock() { return the_clock; }
+
+void install_virtual_clock() { install_clock(virtual_ticks, virtual_sleep); }
+
+void start_game(bool with_audio) {
+  if (!with_audio) setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  install_virtual_clock();
+  setup();
+}
+
+std::vector<Rect>& pushes() { return the_pushes; }
+void record_pushes() {
+  the_pushes.clear();
+  set_push_recorder([](const Rect& r) { the_pushes.push_back(r); });
+}
+
+std::vector<std::pair<int, int>>& sounds_played() { return the_sounds; }
+void record_sounds() {
+  the_sounds.clear();
+  set_sound_recorder([](int s, int c) { the_sounds.emplace_back(s, c); });
+}
+
+void push_key(int sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = static_cast<SDLKey>(sym);
+  SDL_PushEvent(&e);
+}
+
+void push_click(int x, int y, int button) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = static_cast<Uint8>(button);
+  e.button.state = SDL_PRESSED;
+  e.button.x = static_cast<Uint16>(x);
+  e.button.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&e);
+}
+
+void push_motion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<Uint16>(x);
+  e.motion.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&e);
+}
+
+Rgb pixel(int x, int y) {
+  Uint8 r, g, b;
+  SDL_GetRGB(raw_pixel(screen, x, y), screen->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+bool area_black(int x, int y, int w, int h) {
+  for (int j = y; j < y + h; j++)
+    for (int i = x; i < x + w; i++)
+      if (raw_pixel(screen, i, j) != SDL_MapRGB(screen->format, 0, 0, 0)) return false;
+  return true;
+}
+
+bool area_shows_image(int x, int y, int id, int sx, int sy, int w, int h) {
+  SDL_Surface* img = images[id];
+  if (w < 0) w = img->w - sx;
+  if (h < 0) h = img->h - sy;
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++)
+      if (raw_pixel(screen, x + i, y + j) != raw_pixel(img, sx + i, sy + j)) return false;
+  return true;
+}
+
+bool cell_shows_tile(int x, int y, int tile) {
+  if (tile == TILE_BLACK) return area_black(x, y, TILE_SIZE, TILE_SIZE);
+  return area_shows_image(x, y, tile - 1);
+}
+
+int tile_at(int x, int y) {
+  for (int tile = 0; tile <= IMAGE_COUNT; tile++) {
+    if (tile > 0 && (images[tile - 1]->w != TILE_SIZE || images[tile - 1]->h != TILE_SIZE))
+      continue;
+    if (cell_shows_tile(x, y, tile)) return tile;
+  }
+  return -1;
+}
+
+std::string capture_stderr(const std::function<void()>& body) {
+  std::fflush(stderr);
+  std::FILE* tmp = std::tmpfile();
+  int saved = dup(fileno(stderr));
+  dup2(fileno(tmp), fileno(stderr));
+  body();
+  std::fflush(stderr);
+  dup2(saved, fileno(stderr));
+  close(saved);
+  std::rewind(tmp);
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, tmp)) > 0) out.append(buf, n);
+  std::fclose(tmp);
+  return out;
+}
+
+}  // namespace harness
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
