@@ -22,6 +22,7 @@ namespace {
 constexpr const char* DATA_PREFIX = "data/";
 constexpr int CHANNELS = 8;
 SoundRecorder sound_recorder = nullptr;
+MusicRecorder music_recorder = nullptr;
 
 [[noreturn]] void fail_to_load(const char* path) {
   std::fprintf(stderr, "Couldn't load %s: %s\n", path, SDL_GetError());
@@ -81,7 +82,10 @@ void play_buzzer() { play_sound(SOUND_BUZZER); }
 
 bool music_wanted() { return use_sound == 1 && no_music == 0 && Mix_PlayingMusic() == 0; }
 
-void play_music(int track) { Mix_PlayMusic(music[track], 0); }
+void play_music(int track) {
+  if (music_recorder) music_recorder(track);
+  Mix_PlayMusic(music[track], 0);
+}
 
 void halt_music() {
   if (use_sound == 1 && no_music == 0) Mix_HaltMusic();
@@ -94,3 +98,5 @@ void halt_all_channels() {
 }
 
 void set_sound_recorder(SoundRecorder recorder) { sound_recorder = recorder; }
+
+void set_music_recorder(MusicRecorder recorder) { music_recorder = recorder; }

@@ -31,3 +31,6 @@ void halt_all_channels();  // the pause: every channel, then the music
 // Tests hear which sound went to which channel; nullptr stops recording.
 using SoundRecorder = void (*)(int sound, int channel);
 void set_sound_recorder(SoundRecorder recorder);
+// Likewise for each track started.
+using MusicRecorder = void (*)(int track);
+void set_music_recorder(MusicRecorder recorder);

@@ -17,6 +17,7 @@ namespace {
 VirtualClock the_clock;
 std::vector<Rect> the_pushes;
 std::vector<std::pair<int, int>> the_sounds;
+std::vector<int> the_music;
 
 unsigned virtual_ticks() { return the_clock.now; }
 void virtual_sleep(unsigned ms) {
@@ -57,6 +58,12 @@ std::vector<std::pair<int, int>>& sounds_played() { return the_sounds; }
 void record_sounds() {
   the_sounds.clear();
   set_sound_recorder([](int s, int c) { the_sounds.emplace_back(s, c); });
+}
+
+std::vector<int>& music_started() { return the_music; }
+void record_music() {
+  the_music.clear();
+  set_music_recorder([](int track) { the_music.push_back(track); });
 }
 
 void push_key(int sym) {

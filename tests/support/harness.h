@@ -35,6 +35,9 @@ void record_pushes();
 // Every (sound id, channel) played while recording.
 std::vector<std::pair<int, int>>& sounds_played();
 void record_sounds();
+// Every music track started while recording.
+std::vector<int>& music_started();
+void record_music();
 
 // Events as the library would deliver them.
 void push_key(int sym);

@@ -1,0 +1,143 @@
+/** @file display_test.cpp  The drawing primitives on the real window surface: what each
+ *  draws and exactly which rectangles it pushes. */
+#include <gtest/gtest.h>
+
+#include "media/display.h"
+#include "media/sdl_access.h"
+#include "support/harness.h"
+
+namespace {
+bool same_rect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+std::string describe(const std::vector<Rect>& rects) {
+  std::string s;
+  for (const Rect& r : rects)
+    s += "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+         std::to_string(r.h) + ") ";
+  return s;
+}
+
+void paint_white() { SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255)); }
+
+class Display : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness::start_game();
+    harness::record_pushes();
+  }
+};
+}  // namespace
+
+TEST_F(Display, WindowIs480By624At16Bits) {
+  EXPECT_EQ(screen->w, 480);
+  EXPECT_EQ(screen->h, 624);
+  EXPECT_EQ(screen->format->BitsPerPixel, 16);
+  EXPECT_EQ(screen_width, 480);
+  EXPECT_EQ(screen_height, 624);
+  char* title = nullptr;
+  char* icon = nullptr;
+  SDL_WM_GetCaption(&title, &icon);
+  EXPECT_STREQ(title, "Vantrik!");
+  EXPECT_STREQ(icon, "Vantrik");
+}
+
+TEST_F(Display, NumbersShowLeftAlignedInFiveGlyphs) {
+  struct Case {
+    int value;
+    const char* shown;  // five characters, a space for a black blank
+  };
+  const Case cases[] = {
+      {0, "0    "},      {42, "42   "},     {99999, "99999"},
+      {100000, "0    "}, {123456, "23456"}, {100500, "500  "},
+  };
+  for (const Case& c : cases) {
+    paint_white();
+    harness::pushes().clear();
+    draw_number(c.value, 48, 608);
+    ASSERT_EQ(harness::pushes().size(), 5u) << c.value;
+    for (int i = 0; i < 5; i++) {
+      int x = 48 + 16 * i;
+      EXPECT_TRUE(same_rect(harness::pushes()[i], Rect{x, 608, 16, 16})) << c.value;
+      char ch = c.shown[i];
+      if (ch == ' ')
+        EXPECT_TRUE(harness::area_black(x, 608, 16, 16)) << c.value << " position " << i;
+      else
+        EXPECT_TRUE(harness::area_shows_image(x, 608, IMG_NUMBERS, 16 * (ch - '0'), 0, 16, 16))
+            << c.value << " position " << i;
+    }
+    // Nothing outside the field changed.
+    EXPECT_EQ(harness::pixel(47, 608), (harness::Rgb{255, 255, 255}));
+    EXPECT_EQ(harness::pixel(128, 608), (harness::Rgb{255, 255, 255}));
+  }
+}
+
+TEST_F(Display, TilesAreClippedAndPushOnlyWhatLanded) {
+  struct Case {
+    int x, y;
+    std::vector<Rect> pushed;
+  };
+  const Case cases[] = {
+      {-48, 100, {}},
+      {480, 100, {}},
+      {100, 624, {}},
+      {-24, 100, {{0, 100, 24, 48}}},
+      {456, 0, {{456, 0, 24, 48}}},
+      {96, 600, {{96, 600, 48, 24}}},
+      {144, 96, {{144, 96, 48, 48}}},
+  };
+  for (const Case& c : cases) {
+    paint_white();
+    harness::pushes().clear();
+    draw_tile(c.x, c.y, IMG_DIAMOND + 1);
+    EXPECT_EQ(describe(harness::pushes()), describe(c.pushed)) << "tile at " << c.x << "," << c.y;
+  }
+  // The half tile at x = -24 shows the right half of the picture.
+  paint_white();
+  draw_tile(-24, 100, IMG_DIAMOND + 1);
+  EXPECT_TRUE(harness::area_shows_image(0, 100, IMG_DIAMOND, 24, 0, 24, 48));
+  EXPECT_EQ(harness::pixel(24, 100), (harness::Rgb{255, 255, 255}));
+}
+
+TEST_F(Display, BlackTileBlackensExactlyItsSquare) {
+  paint_white();
+  draw_tile(96, 48, TILE_BLACK);
+  EXPECT_TRUE(harness::area_black(96, 48, 48, 48));
+  EXPECT_EQ(harness::pixel(95, 48), (harness::Rgb{255, 255, 255}));
+  EXPECT_EQ(harness::pixel(144, 48), (harness::Rgb{255, 255, 255}));
+  EXPECT_EQ(harness::pixel(96, 47), (harness::Rgb{255, 255, 255}));
+  EXPECT_EQ(harness::pixel(96, 96), (harness::Rgb{255, 255, 255}));
+  EXPECT_EQ(describe(harness::pushes()), describe({{96, 48, 48, 48}}));
+}
+
+TEST_F(Display, TileOverWithBlackDoesNothing) {
+  paint_white();
+  harness::pushes().clear();
+  draw_tile_over(96, 528, TILE_BLACK);
+  EXPECT_TRUE(harness::pushes().empty());
+  EXPECT_EQ(harness::pixel(100, 530), (harness::Rgb{255, 255, 255}));
+  draw_tile_over(96, 528, TILE_HAPPY);
+  EXPECT_TRUE(harness::cell_shows_tile(96, 528, TILE_HAPPY));
+  EXPECT_EQ(describe(harness::pushes()), describe({{96, 528, 48, 48}}));
+}
+
+TEST_F(Display, ClearScreenPushesTheWholeWindow) {
+  paint_white();
+  harness::pushes().clear();
+  clear_screen();
+  EXPECT_TRUE(harness::area_black(0, 0, 480, 624));
+  EXPECT_EQ(describe(harness::pushes()), describe({{0, 0, 480, 624}}));
+}
+
+TEST_F(Display, EveryPictureIsLoadedInTheDisplayFormat) {
+  for (int id = 0; id < IMAGE_COUNT; id++) {
+    ASSERT_NE(images[id], nullptr) << image_catalogue[id].name;
+    EXPECT_EQ(images[id]->format->BitsPerPixel, screen->format->BitsPerPixel)
+        << image_catalogue[id].name;
+    if (image_catalogue[id].width != 0) {
+      EXPECT_EQ(images[id]->w, image_catalogue[id].width) << image_catalogue[id].name;
+      EXPECT_EQ(images[id]->h, image_catalogue[id].height) << image_catalogue[id].name;
+    }
+  }
+}

@@ -1,0 +1,124 @@
+/** @file startup_test.cpp  Start-up: the loading splash, the state it leaves, the random
+ *  seed, and every way it can fail or go on without a device. */
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/board.h"
+#include "game/clearing.h"
+#include "media/input.h"
+#include "media/sdl_access.h"
+#include "media/sound.h"
+#include "shell/startup.h"
+#include "support/harness.h"
+
+namespace {
+// A copy of data/ without `missing` (a path below data/), made the working directory.
+void work_in_data_copy_without(const std::string& missing) {
+  char name[] = "/tmp/vantrik-data-XXXXXX";
+  std::string dir = mkdtemp(name);
+  std::string cmd = "cp -r data '" + dir + "/' && rm '" + dir + "/data/" + missing + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+}
+
+// Start-up in a child process that reports each push on standard error, so a death
+// test can see whether the splash came before the failure.
+void setup_reporting_pushes() {
+  harness::install_virtual_clock();
+  set_push_recorder(
+      [](const Rect& r) { std::fprintf(stderr, "push %d,%d,%d,%d\n", r.x, r.y, r.w, r.h); });
+  setup();
+}
+}  // namespace
+
+TEST(Startup, LeavesTheGameReadyWithTheSplashShown) {
+  harness::clock().now = 4242;
+  harness::record_pushes();
+  harness::start_game(false);
+  ASSERT_EQ(harness::pushes().size(), 1u);
+  const Rect& splash = harness::pushes()[0];
+  EXPECT_EQ(splash.x, 192);
+  EXPECT_EQ(splash.y, 304);
+  EXPECT_EQ(splash.w, 96);
+  EXPECT_EQ(splash.h, 16);
+  EXPECT_TRUE(harness::area_shows_image(192, 304, IMG_PATIENCE));
+  EXPECT_EQ(level, 1);
+  const int points[] = {0, 0, 0, 10, 20, 50, 100, 150, 200, 250, 300, 500, 1000, 1000, 5000};
+  for (int i = 0; i <= MAX_COUNT; i++) EXPECT_EQ(chain_score[i], points[i]) << i;
+  for (const Explosion& e : explosions) EXPECT_EQ(e.active, 0);
+  EXPECT_EQ(explosion_slot, 0);
+  // Seeded with the tick count at that moment: the draws that follow are srand(4242)'s.
+  int after_setup = std::rand();
+  std::srand(4242);
+  EXPECT_EQ(after_setup, std::rand());
+}
+
+TEST(Startup, MissingFirstPictureFailsBeforeAnythingShows) {
+  EXPECT_EXIT(
+      {
+        work_in_data_copy_without("images/block.bmp");
+        setup_reporting_pushes();
+      },
+      ::testing::ExitedWithCode(1),
+      "^(Warning[^\n]*\n)*data//images/block\\.bmp: can't load: [^\n]+\n$");
+}
+
+TEST(Startup, MissingLatePictureFailsAfterTheSplash) {
+  EXPECT_EXIT(
+      {
+        work_in_data_copy_without("images/uhoh.bmp");
+        setup_reporting_pushes();
+      },
+      ::testing::ExitedWithCode(1),
+      "^(Warning[^\n]*\n)*push 192,304,96,16\ndata//images/uhoh\\.bmp: can't load: [^\n]+\n$");
+}
+
+TEST(Startup, MissingSoundWithAudioOnFails) {
+  EXPECT_EXIT(
+      {
+        work_in_data_copy_without("sounds/got.wav");
+        harness::start_game(true);
+      },
+      ::testing::ExitedWithCode(1), "Couldn't load data//sounds/got\\.wav: .+\n$");
+}
+
+TEST(Startup, MissingTrackWithAudioOnFails) {
+  EXPECT_EXIT(
+      {
+        work_in_data_copy_without("sounds/citron.ogg");
+        harness::start_game(true);
+      },
+      ::testing::ExitedWithCode(1), "Couldn't load data//sounds/citron\\.ogg: .+\n$");
+}
+
+TEST(Startup, NoMusicReadsNoTrack) {
+  work_in_data_copy_without("sounds/hr_suds.ogg");
+  no_music = 1;
+  harness::start_game(true);
+  EXPECT_EQ(use_sound, 1);
+  for (Mix_Music* m : music) EXPECT_EQ(m, nullptr);
+  for (Mix_Chunk* c : sounds) EXPECT_NE(c, nullptr);
+}
+
+TEST(Startup, NoAudioDeviceReadsNoSoundFile) {
+  work_in_data_copy_without("sounds/got.wav");
+  std::string err = harness::capture_stderr([] { harness::start_game(false); });
+  EXPECT_EQ(use_sound, 0);
+  EXPECT_NE(err.find("Warning: Couldn't initialize SDL sound.\n"), std::string::npos) << err;
+  for (Mix_Chunk* c : sounds) EXPECT_EQ(c, nullptr);
+  // And sounds then do nothing at all.
+  harness::record_sounds();
+  play_sound(SOUND_GRAB);
+  EXPECT_TRUE(harness::sounds_played().empty());
+}
+
+TEST(Startup, ShutdownWithoutJoystickQuitsTheLibrary) {
+  harness::start_game(false);
+  ASSERT_EQ(use_joystick, 0);
+  shutdown();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
