@@ -12,6 +12,7 @@ int run_vantrik() {
   setup();
   std::string path = progress_path();
   max_level = read_progress(path);
+  keep_progress_on_signals(path, &max_level);
   for (;;) {
     in_game = 0;
     int quit = title_screen();

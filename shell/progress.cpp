@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,4 +114,59 @@ int write_progress(const std::string& path, int value) {
     return 1;
   }
   return 0;
+}
+
+namespace {
+char signal_path[PROGRESS_PATH_SIZE];
+char signal_temp[PROGRESS_PATH_SIZE + 16];
+const int* signal_value = nullptr;
+
+// Only async-signal-safe calls from here on: no stdio, no allocation.
+void write_all(int fd, const char* text, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, text, length);
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+size_t format_level(int value, char* out) {
+  char digits[16];
+  size_t n = 0;
+  unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0 && n < sizeof digits);
+  size_t length = 0;
+  while (n > 0) out[length++] = digits[--n];
+  out[length++] = '\n';
+  return length;
+}
+
+void write_progress_and_end(int sig) {
+  char text[20];
+  size_t length = format_level(*signal_value, text);
+  int fd = open(signal_temp, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd >= 0) {
+    write_all(fd, text, length);
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    if (!ok || rename(signal_temp, signal_path) != 0) unlink(signal_temp);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+}  // namespace
+
+void keep_progress_on_signals(const std::string& path, const int* value) {
+  if (path.empty()) return;
+  std::snprintf(signal_path, sizeof signal_path, "%s", path.c_str());
+  std::snprintf(signal_temp, sizeof signal_temp, "%s.signal", path.c_str());
+  signal_value = value;
+  struct sigaction action {};
+  action.sa_handler = write_progress_and_end;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
 }

@@ -17,3 +17,8 @@ int read_progress(const std::string& path);
 // Writes the level through a temporary file renamed over the old one, so a failed write
 // never loses what was there. Reports a failure on standard error; returns 0 on success.
 int write_progress(const std::string& path, int value);
+
+// From now on, an interrupt, a hang-up or a termination request (Ctrl+C, logging out,
+// shutting down) writes `*value` to the progress file before the program ends, so that
+// levels reached in this run are kept.
+void keep_progress_on_signals(const std::string& path, const int* value);

@@ -169,3 +169,25 @@ TEST(Progress, HomeTooLongMeansNoProgressFile) {
   EXPECT_NE(status, 0);
   EXPECT_EQ(err, too_long + "/.vantrik: File name too long\n");
 }
+
+TEST(Progress, TerminationWritesTheLevelReached) {
+  struct Case {
+    int sig;
+    int level;
+  };
+  for (Case c : {Case{SIGTERM, 17}, Case{SIGINT, 20}, Case{SIGHUP, 10}}) {
+    std::string dir = make_temp_dir();
+    std::string path = dir + "/.vantrik";
+    write_file(path, "12\n");
+    EXPECT_EXIT(
+        {
+          static int reached;
+          reached = c.level;
+          keep_progress_on_signals(path, &reached);
+          raise(c.sig);
+        },
+        ::testing::KilledBySignal(c.sig), "");
+    EXPECT_EQ(read_file(path), std::to_string(c.level) + "\n") << "signal " << c.sig;
+    EXPECT_EQ(system(("test $(ls -A " + dir + " | wc -l) -eq 1").c_str()), 0);
+  }
+}
