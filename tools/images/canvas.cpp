@@ -129,3 +129,14 @@ Rgb lit(Rgb base, Vec3 normal, double ambient, double shine, double hardness) {
     const double glint = shine * std::pow(std::max(0.0, dot(n, HALFWAY)), hardness);
     return base * (ambient + (1 - ambient) * 1.25 * diffuse) + WHITE * glint;
 }
+
+Shader solid(std::function<double(Vec2)> distance, Rgb colour) {
+    return solid(std::move(distance), [colour](Vec2) { return colour; });
+}
+
+Shader solid(std::function<double(Vec2)> distance, std::function<Rgb(Vec2)> colour) {
+    return [distance = std::move(distance), colour = std::move(colour)](Vec2 p) -> std::optional<Paint> {
+        if (distance(p) > 0) return std::nullopt;
+        return Paint{colour(p)};
+    };
+}

@@ -102,3 +102,15 @@ inline const Vec3 LIGHT = normalized(Vec3{-1, -1, 1.4});
 inline const Vec3 HALFWAY = normalized(Vec3{LIGHT.x, LIGHT.y, LIGHT.z + 1});
 // Base colour lit on a surface of normal N: ambient, diffuse and a white glint.
 Rgb lit(Rgb base, Vec3 normal, double ambient = 0.32, double shine = 0.55, double hardness = 24);
+
+// Fully saturated colour of hue H (0..1 round the wheel).
+inline Rgb hue_colour(double h) {
+    auto channel = [h](double offset) {
+        const double t = std::fmod(h + offset + 10, 1.0) * 6;
+        return clamp01(std::abs(t - 3) - 1);
+    };
+    return {channel(0), channel(2 / 3.0), channel(1 / 3.0)};
+}
+// A solid shape from its distance function, with one colour or a colour per point.
+Shader solid(std::function<double(Vec2)> distance, Rgb colour);
+Shader solid(std::function<double(Vec2)> distance, std::function<Rgb(Vec2)> colour);

@@ -1,0 +1,26 @@
+# Runs the picture generator twice into fresh folders and fails unless both runs, and the
+# pictures shipped in data/images, are the same bytes.
+foreach(run first second)
+  file(REMOVE_RECURSE ${WORK_DIR}/${run})
+  file(MAKE_DIRECTORY ${WORK_DIR}/${run})
+  execute_process(COMMAND ${GENERATOR} ${WORK_DIR}/${run} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gen_images failed on the ${run} run: ${status}")
+  endif()
+endforeach()
+
+file(GLOB pictures RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/*.bmp)
+list(LENGTH pictures count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "gen_images wrote no pictures")
+endif()
+foreach(picture ${pictures})
+  foreach(other ${WORK_DIR}/second ${SHIPPED_DIR})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/first/${picture} ${other}/${picture}
+                    RESULT_VARIABLE differs)
+    if(NOT differs EQUAL 0)
+      message(FATAL_ERROR "${picture} differs between ${WORK_DIR}/first and ${other}")
+    endif()
+  endforeach()
+endforeach()
+message(STATUS "${count} pictures drawn the same on both runs and as shipped")
