@@ -1,0 +1,83 @@
+/** @file virtual_joystick.cpp  SDL2's virtual joystick, reached through the SDL2 library that
+ *  sdl12-compat has already loaded. */
+#include "support/virtual_joystick.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace virtual_joystick {
+namespace {
+constexpr unsigned SDL2_INIT_JOYSTICK = 0x200;
+constexpr int SDL2_JOYSTICK_TYPE_GAMECONTROLLER = 1;
+constexpr int FIRST_COMPAT_PATCH = 50;  // sdl12-compat reports 1.2.50 and later
+
+struct Sdl2 {
+  int (*init_subsystem)(unsigned flags);
+  int (*num_joysticks)();
+  int (*attach_virtual)(int type, int axes, int buttons, int hats);
+  void* (*open)(int device);
+  int (*set_virtual_axis)(void* stick, int axis, short value);
+  int (*set_virtual_button)(void* stick, int button, unsigned char value);
+  const char* (*get_error)();
+};
+
+Sdl2 sdl2;
+void* device = nullptr;
+
+// Only the copy already in the process will do: a second SDL2 would know nothing of the
+// first one's devices.
+void* loaded_sdl2() { return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD); }
+
+template <typename Fn>
+bool find(void* library, const char* name, Fn& fn) {
+  fn = reinterpret_cast<Fn>(dlsym(library, name));
+  return fn != nullptr;
+}
+
+bool bind(void* library) {
+  return find(library, "SDL_InitSubSystem", sdl2.init_subsystem) &&
+         find(library, "SDL_NumJoysticks", sdl2.num_joysticks) &&
+         find(library, "SDL_JoystickAttachVirtual", sdl2.attach_virtual) &&
+         find(library, "SDL_JoystickOpen", sdl2.open) &&
+         find(library, "SDL_JoystickSetVirtualAxis", sdl2.set_virtual_axis) &&
+         find(library, "SDL_JoystickSetVirtualButton", sdl2.set_virtual_button) &&
+         find(library, "SDL_GetError", sdl2.get_error);
+}
+}  // namespace
+
+std::string unavailable_reason() {
+  if (SDL_Linked_Version()->patch < FIRST_COMPAT_PATCH)
+    return "the SDL 1.2 library is the classic one, which has no virtual joystick";
+  void* library = loaded_sdl2();
+  if (library == nullptr) return "sdl12-compat runs without a loaded SDL2 library";
+  if (!bind(library)) return "the loaded SDL2 library lacks the virtual joystick calls";
+  return "";
+}
+
+std::string attach(int axes, int buttons) {
+  std::string why = unavailable_reason();
+  if (!why.empty()) return why;
+  // The dummy video driver gives the window no keyboard focus, and without focus SDL2 drops
+  // every reading that moves away from rest.
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  if (sdl2.init_subsystem(SDL2_INIT_JOYSTICK) < 0)
+    return std::string("SDL2's joystick subsystem does not start: ") + sdl2.get_error();
+  if (sdl2.num_joysticks() > 0) return "a real joystick is plugged in and is device 0";
+  int index = sdl2.attach_virtual(SDL2_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, 0);
+  if (index != 0) return std::string("SDL2 refuses the virtual joystick: ") + sdl2.get_error();
+  device = sdl2.open(index);
+  if (device == nullptr) return std::string("SDL2 cannot open it: ") + sdl2.get_error();
+  return "";
+}
+
+void set_axis(int axis, int value) {
+  sdl2.set_virtual_axis(device, axis, static_cast<short>(value));
+}
+
+void set_button(int button, int pressed) {
+  sdl2.set_virtual_button(device, button, static_cast<unsigned char>(pressed));
+}
+
+}  // namespace virtual_joystick
