@@ -60,7 +60,7 @@ void usage(int status) {
 
 void handle_options(int argc, char** argv) {
   no_music = 0;
-  if (argc == 1) return;
+  if (argc < 2) return;
   if (argc > 2) usage(1);
   const char* option = argv[1];
   if (std::strcmp(option, "--version") == 0) {

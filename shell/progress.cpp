@@ -60,6 +60,7 @@ std::string write_temporary(const std::string& path, int value) {
   fchmod(fd, 0666 & ~mask);
   char text[32];
   int length = std::snprintf(text, sizeof text, "%d\n", value);
+  errno = EIO;  // a short write sets no error of its own
   bool ok = write(fd, text, static_cast<size_t>(length)) == length && fsync(fd) == 0;
   int error = errno;
   if (close(fd) != 0 && ok) {
@@ -119,7 +120,7 @@ int write_progress(const std::string& path, int value) {
 namespace {
 char signal_path[PROGRESS_PATH_SIZE];
 char signal_temp[PROGRESS_PATH_SIZE + 16];
-const int* signal_value = nullptr;
+const volatile int* signal_value = nullptr;
 
 // Only async-signal-safe calls from here on: no stdio, no allocation.
 void write_all(int fd, const char* text, size_t length) {
@@ -148,7 +149,7 @@ size_t format_level(int value, char* out) {
 void write_progress_and_end(int sig) {
   char text[20];
   size_t length = format_level(*signal_value, text);
-  int fd = open(signal_temp, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  int fd = open(signal_temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
   if (fd >= 0) {
     write_all(fd, text, length);
     bool ok = fsync(fd) == 0;
