@@ -156,5 +156,9 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  // The mixer's thread must stop before the process takes its libraries down.
+  if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_CloseAudio();
+  SDL_Quit();
+  return result;
 }
