@@ -71,7 +71,9 @@ void load_images() {
   for (int id = 0; id < IMAGE_COUNT; id++) {
     char path[1024];
     std::snprintf(path, sizeof path, "%s/images/%s.bmp", DATA_PREFIX, image_catalogue[id].name);
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
+    // When the file cannot be opened, the open's own error is the one worth showing.
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    SDL_Surface* loaded = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
     if (loaded == nullptr) {
       std::fprintf(stderr, "%s: can't load: %s\n", path, SDL_GetError());
       SDL_Quit();

@@ -34,7 +34,8 @@ void load_sounds() {
   for (int id = 0; id < SOUND_COUNT; id++) {
     char path[1024];
     std::snprintf(path, sizeof path, "%s/sounds/%s.wav", DATA_PREFIX, sound_names[id]);
-    sounds[id] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    sounds[id] = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (sounds[id] == nullptr) fail_to_load(path);
   }
 }

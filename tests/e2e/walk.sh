@@ -1,0 +1,75 @@
+# The man walks: arrow keys, K and L, and clicks left and right of him in his row, wrapping
+# round at the edges; the column he stands in is read from screenshots of the man row.
+source "$(dirname "$0")/lib.sh"
+
+start_playing
+
+# Each step: what the player does, and the column the man must then stand in.
+step() {
+  local want=$1
+  shift
+  "$@"
+  wait_for "the man in column $want after '$*'" 20 man_in_column "$want"
+}
+
+# A click that must not move him: a few frames later he still stands where he stood.
+no_step() {
+  local here=$1
+  shift
+  "$@"
+  sleep 0.4
+  snap || fail "no screenshot: $SEEN"
+  find_man
+  [ "$MAN" = "$here" ] || fail "'$*' moved the man from column $here ($SEEN)"
+}
+
+note "keys"
+step 6 press Right
+step 5 press Left
+step 6 press l
+step 5 press k
+step 4 press k
+step 3 press Left
+step 2 press Left
+step 1 press Left
+step 0 press Left
+step 9 press Left
+step 0 press Right
+step 9 press k
+step 0 press l
+
+note "clicks in the man row and the panel below it"
+man_y=550
+step 1 click_at 40 "$man_y"    # right of him: x 31 and on in his own cell
+step 0 click_at 63 "$man_y"    # left of him: x below 48 + 16
+step 9 click_at 15 "$man_y"    # left of him wraps round
+step 0 click_at 463 "$man_y"   # right of him in column 9 wraps round
+no_step 0 click_at 16 "$man_y" # on him: x 16 to 30 of his cell
+no_step 0 click_at 30 600 3
+step 1 click_at 31 600 3       # right of him in the panel, any button
+step 2 click_at 470 "$man_y" 2
+step 1 click_at 0 620
+
+note "Space pauses; the key that ends the pause does nothing else"
+paused_label() {
+  snap || return 1
+  local at
+  at=$(screen_tool find "$SHOT" "$GAME_DIR/data" paused 216 576 216 576)
+  SEEN="pause label: $at"
+  [ "$at" = "216 576" ]
+}
+no_paused_label() { ! paused_label; }
+press space
+wait_for "the pause label" 10 paused_label
+find_man
+[ "$MAN" = -1 ] || fail "the man should be erased during the pause; $SEEN"
+sleep 0.3
+paused_label || fail "the pause ended by itself; $SEEN"
+press Right
+wait_for "the pause to end" 10 no_paused_label
+wait_for "the man back in column 1" 10 man_in_column 1
+sleep 0.3
+man_in_column 1 || fail "the key that ended the pause moved the man; $SEEN"
+
+press Escape
+note "ok"
