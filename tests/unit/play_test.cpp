@@ -1,0 +1,670 @@
+/** @file play_test.cpp  Scripted games on the virtual clock: the row timer frame by frame, the
+ *  clock freeze, Return, the pause, the ways a game ends and the level progression. */
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/board.h"
+#include "game/clearing.h"
+#include "game/panel.h"
+#include "game/play.h"
+#include "media/input.h"
+#include "media/sound.h"
+#include "shell/startup.h"
+#include "support/harness.h"
+#include "support/scripted_game.h"
+
+namespace {
+constexpr int MAN_Y = 528;
+constexpr int WARNING_X = 288, CLOCK_X = 240, ICON_Y = 576;
+
+class Play : public testing::Test {
+ protected:
+  void SetUp() override {
+    no_music = 1;  // music would take draws from the piece generator's sequence
+    harness::start_game(true);
+    ASSERT_EQ(use_sound, 1) << "the sounds are part of what is checked";
+    harness::record_sounds();
+    level = 1;
+    max_level = 10;
+  }
+  // The mixer's thread must stop before the process unloads the libraries under it.
+  void TearDown() override { shutdown(); }
+};
+
+// Which sounds each frame played (those of the set-up before frame 1 count to frame 1).
+struct SoundLog {
+  std::map<long, std::vector<int>> by_frame;
+  size_t seen = 0;
+  void attach(scripted::Game& game) {
+    seen = harness::sounds_played().size();
+    game.every_frame([this](long frame) {
+      auto& played = harness::sounds_played();
+      for (; seen < played.size(); seen++) by_frame[frame].push_back(played[seen].first);
+    });
+  }
+  std::vector<int> at(long frame) const {
+    auto found = by_frame.find(frame);
+    return found == by_frame.end() ? std::vector<int>{} : found->second;
+  }
+  std::vector<long> frames_with(int sound) const {
+    std::vector<long> out;
+    for (auto& [frame, ids] : by_frame)
+      for (int id : ids)
+        if (id == sound) out.push_back(frame);
+    return out;
+  }
+};
+
+// The board one row further down, with a new top row.
+std::string pushed_down(const std::string& before, const std::string& new_row) {
+  return new_row + "\n" + before.substr(0, before.size() - 11);
+}
+
+std::string row_of(scripted::PieceReplay& replay, int lvl) {
+  std::string row;
+  for (int c = 0; c < COLUMNS; c++) row += scripted::letter_of(replay.piece(lvl));
+  return row;
+}
+
+int filled_rows(int lvl) {
+  int n = lvl < 15 ? lvl : lvl - 9;
+  return (n < 9 ? n : 9) + 1;
+}
+
+bool board_area_all(int tile) {
+  for (int r = 0; r < ROWS; r++)
+    for (int c = 0; c < COLUMNS; c++)
+      if (!harness::cell_shows_tile(48 * c, 48 * r, tile)) return false;
+  return true;
+}
+
+bool shows_number(int x, int y, int value) {
+  std::string digits = std::to_string(value);
+  for (size_t i = 0; i < 5; i++) {
+    int gx = x + 16 * static_cast<int>(i);
+    bool ok = i < digits.size()
+                  ? harness::area_shows_image(gx, y, IMG_NUMBERS, 16 * (digits[i] - '0'), 0, 16, 16)
+                  : harness::area_black(gx, y, 16, 16);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// A throw at column 5 that clears three reds, with one more line making the level.
+void set_up_winning_throw() {
+  scripted::set_board(0, {});
+  scripted::set_column(5, "11.........");
+  carried_kind = GEM_BLOCK;
+  carried_count = 1;
+  lines = lines_needed - 1;
+}
+}  // namespace
+
+TEST(Speed, TermsAndPeriodsByLevel) {
+  // Level: S; the timer expires at 400 - S.
+  constexpr int terms[] = {0,   60,  120, 180, 240, 125, 150, 175, 200, 225, 250, 275,
+                           300, 325, 336, 260, 280, 300, 320, 340, 360, 380, 400};
+  for (int lvl = 1; lvl <= 22; lvl++) EXPECT_EQ(speed_term(lvl), terms[lvl]) << "level " << lvl;
+}
+
+TEST_F(Play, FirstRowComesAfterTwoPeriodsWithTheWarningBeforeIt) {
+  struct Case {
+    int level, period;
+  };
+  constexpr Case cases[] = {{1, 340},  {4, 160}, {5, 275}, {13, 75}, {14, 64},
+                            {15, 140}, {19, 60}, {20, 40}, {21, 20}};
+  for (const Case& c : cases) {
+    std::string what = "level " + std::to_string(c.level);
+    level = c.level;
+    const long row_frame = 2L * c.period;
+    // The warning needs an armed timer, so it cannot come before the first expiry.
+    const long warning_from = std::max(row_frame - 30, static_cast<long>(c.period) + 1);
+    scripted::PieceReplay replay(40u + static_cast<unsigned>(c.level), 600);
+    replay.skip_pieces(10 * filled_rows(c.level), c.level);
+    std::string new_row = row_of(replay, c.level);
+
+    Mix_HaltChannel(-1);  // with all channels busy a sound would take a draw
+    scripted::Game game(40u + static_cast<unsigned>(c.level));
+    SoundLog sounds;
+    sounds.attach(game);
+    std::string previous;
+    std::vector<long> changes, warned;
+    game.every_frame([&](long frame) {
+      if (frame > row_frame + 5) return;  // the end display's frames
+      std::string now = scripted::board_text();
+      if (frame == 1) previous = now;
+      if (now != previous) changes.push_back(frame);
+      if (frame == row_frame) {
+        EXPECT_EQ(now, pushed_down(previous, new_row)) << what;
+      }
+      previous = now;
+      if (warning == 1 && frame <= row_frame) warned.push_back(frame);
+      int icon = warning == 1 ? TILE_WARNING1 + drop_timer % 4 : TILE_BLACK;
+      EXPECT_TRUE(harness::cell_shows_tile(WARNING_X, ICON_Y, icon)) << what << ", frame " << frame;
+      long expected_timer = frame <= c.period ? frame % c.period : (frame - c.period) % c.period;
+      EXPECT_EQ(drop_timer, expected_timer) << what << ", frame " << frame;
+    });
+    game.key(row_frame + 5, KEY_ESCAPE);
+    game.play();
+
+    EXPECT_EQ(changes, std::vector<long>{row_frame}) << what << ": frames that changed the board";
+    ASSERT_FALSE(warned.empty()) << what;
+    EXPECT_EQ(warned.front(), warning_from) << what;
+    EXPECT_EQ(warned.back(), row_frame - 1) << what;
+    EXPECT_EQ(static_cast<long>(warned.size()), row_frame - warning_from) << what;
+    EXPECT_EQ(sounds.frames_with(SOUND_BEGIN), (std::vector<long>{1, row_frame})) << what;
+    EXPECT_EQ(game.end_frame(), row_frame + 5) << what;
+  }
+}
+
+TEST_F(Play, ReturnAtTheStartBringsARowInTheFirstFrame) {
+  scripted::PieceReplay replay(7, 200);
+  replay.skip_pieces(20, 1);
+  std::string new_row = row_of(replay, 1);
+  std::string start;
+  scripted::Game game(7);
+  SoundLog sounds;
+  sounds.attach(game);
+  harness::record_pushes();
+  game.key(1, KEY_RETURN).key(345, KEY_ESCAPE);
+  game.at(1, [&] {
+    start = scripted::board_text();
+    EXPECT_EQ(drop_timer, 0);
+    EXPECT_EQ(drops_armed, 1);
+    // Return does not erase the man: no push covers his three cells at once.
+    for (const Rect& r : harness::pushes()) EXPECT_NE(r.w, 144);
+  });
+  std::vector<long> changes, warned;
+  std::string previous;
+  game.every_frame([&](long frame) {
+    std::string now = scripted::board_text();
+    if (frame > 1 && now != previous) changes.push_back(frame);
+    previous = now;
+    if (warning == 1) warned.push_back(frame);
+  });
+  // The starting board, as level 1 set it up, is what frame 1 pushed down.
+  scripted::PieceReplay first(7, 200);
+  std::string initial;
+  for (int r = 0; r < 2; r++) initial += row_of(first, 1) + "\n";
+  for (int r = 2; r < ROWS; r++) initial += "..........\n";
+  game.play();
+  EXPECT_EQ(start, pushed_down(initial, new_row));
+  EXPECT_EQ(sounds.at(1), (std::vector<int>{SOUND_BEGIN, SOUND_BEGIN}));
+  // The timer is armed now: the next row comes one period later.
+  EXPECT_EQ(changes, std::vector<long>{341});
+  ASSERT_FALSE(warned.empty());
+  EXPECT_EQ(warned.front(), 311);
+}
+
+TEST_F(Play, ClockFreezeHoldsTheRowsForFiftyFrames) {
+  scripted::Game game(3);
+  game.at(90, [] {
+    scripted::set_board(0, {});
+    board[10][0] = GEM_DISC;  // the man frets about it
+    draw_cell(0, 10);
+  });
+  game.at(100, [] {
+    scripted::set_column(5, "T1.........");
+    carried_kind = GEM_BLOCK;
+    carried_count = 1;
+    EXPECT_EQ(drop_timer, 100);
+    EXPECT_EQ(man_happy, 0);
+  });
+  game.key(101, KEY_UP).key(120, KEY_S).key(160, KEY_ESCAPE);
+  game.at(101, [] {
+    EXPECT_EQ(clock_timer, CLOCK_FREEZE_FRAMES - 1);
+    // The throw's own tick shows the first burst picture at the starting cell.
+    EXPECT_TRUE(harness::cell_shows_tile(5 * 48, 2 * 48, TILE_EXPLODE0));
+  });
+  game.at(120, [] { EXPECT_TRUE(harness::cell_shows_tile(5 * 48, MAN_Y, TILE_HAPPY)); });
+  game.every_frame([](long frame) {
+    if (frame <= 100 || frame > 155) return;
+    bool frozen = frame <= 150;
+    EXPECT_EQ(drop_timer, frozen ? 100 : 100 + frame - 150) << "frame " << frame;
+    EXPECT_EQ(clock_timer, frozen ? 150 - frame : 0) << "frame " << frame;
+    EXPECT_EQ(man_happy, frozen ? 1 : 0) << "frame " << frame;
+    EXPECT_TRUE(harness::cell_shows_tile(CLOCK_X, ICON_Y, frame < 150 ? TILE_STOPWATCH : 0))
+        << "frame " << frame;
+  });
+  game.play();
+  EXPECT_EQ(game.end_frame(), 160);
+}
+
+TEST_F(Play, ReturnInAClockFreezeEndsItWithARow) {
+  scripted::Game game(3);
+  SoundLog sounds;
+  sounds.attach(game);
+  std::string before;
+  game.at(100, [] {
+    scripted::set_board(0, {});
+    scripted::set_column(5, "T1.........");
+    carried_kind = GEM_BLOCK;
+    carried_count = 1;
+  });
+  game.key(101, KEY_UP).key(110, KEY_RETURN).key(115, KEY_ESCAPE);
+  game.at(109, [&] {
+    EXPECT_EQ(clock_timer, 41);
+    EXPECT_EQ(drop_timer, 100);
+    before = scripted::board_text();
+  });
+  game.at(110, [&] {
+    EXPECT_EQ(clock_timer, 0);
+    EXPECT_EQ(drop_timer, 0);
+    EXPECT_EQ(scripted::board_text().substr(11), before.substr(0, before.size() - 11));
+    EXPECT_TRUE(harness::cell_shows_tile(CLOCK_X, ICON_Y, TILE_BLACK));
+  });
+  game.at(111, [] { EXPECT_EQ(drop_timer, 1); });
+  game.play();
+  EXPECT_EQ(sounds.at(110), std::vector<int>{SOUND_BEGIN});
+}
+
+TEST_F(Play, PauseEndsOnAnyInputThatThenDoesNothingElse) {
+  struct Ender {
+    const char* what;
+    int key;           // or a click when 0
+    int x, y, button;  // of the click
+  };
+  constexpr Ender enders[] = {
+      {"grab key", KEY_Z, 0, 0, 0},
+      {"throw key", KEY_UP, 0, 0, 0},
+      {"abort key", KEY_ESCAPE, 0, 0, 0},
+      {"walk key", KEY_LEFT, 0, 0, 0},
+      {"pause key again", KEY_SPACE, 0, 0, 0},
+      {"Return", KEY_RETURN, 0, 0, 0},
+      {"a key of no use", KEY_S, 0, 0, 0},
+      {"grab click", 0, 100, 100, SDL_BUTTON_LEFT},
+      {"walk click", 0, 10, 600, SDL_BUTTON_LEFT},
+  };
+  for (const Ender& e : enders) {
+    scripted::Game game(5);
+    SoundLog sounds;
+    sounds.attach(game);
+    std::string before;
+    game.at(5, [] {
+      scripted::set_column(5, "11.........");
+      carried_kind = GEM_BLOCK;
+      carried_count = 1;
+    });
+    game.at(9, [&] {
+      before = scripted::board_text();
+      add_explosion(0, 0, 30);
+      play_sound(SOUND_APPLAUSE);
+      EXPECT_EQ(drop_timer, 9);
+    });
+    game.key(10, KEY_SPACE);
+    if (e.key != 0)
+      game.key(20, e.key);
+    else
+      game.click(20, e.x, e.y, e.button);
+    game.key(40, KEY_ESCAPE).frame_limit(100);
+    for (long f = 10; f <= 20; f++)
+      game.at(f, [&, f] {
+        // Pause frames: nothing advances, the label shows, the man is off, all is quiet.
+        EXPECT_EQ(drop_timer, 9) << e.what << ", frame " << f;
+        EXPECT_EQ(explosions[explosion_slot].frame, -30) << e.what << ", frame " << f;
+        EXPECT_TRUE(harness::area_shows_image(216, 576, IMG_PAUSED)) << e.what << ", frame " << f;
+        EXPECT_TRUE(harness::area_black(4 * 48, MAN_Y, 144, 48)) << e.what << ", frame " << f;
+        for (int ch = 0; ch < 8; ch++) EXPECT_EQ(Mix_Playing(ch), 0) << e.what << ", frame " << f;
+      });
+    game.at(21, [&] {
+      // The frame that paused went on where it stopped, without a sleep of its own (its 50
+      // ms had passed): this is the end of the next one.
+      EXPECT_EQ(drop_timer, 11) << e.what;
+      EXPECT_EQ(explosions[explosion_slot].frame, -28) << e.what;
+      EXPECT_TRUE(harness::area_black(216, 576, 48, 16)) << e.what;
+      EXPECT_EQ(scripted::board_text(), before) << e.what;
+      EXPECT_EQ(man_column, 5) << e.what;
+      EXPECT_EQ(carried_count, 1) << e.what;
+      EXPECT_EQ(drops_armed, 0) << e.what;
+      EXPECT_EQ(game_done, 0) << e.what;
+      EXPECT_TRUE(harness::cell_shows_tile(5 * 48, MAN_Y, TILE_HAPPY)) << e.what;
+      EXPECT_TRUE(harness::cell_shows_tile(6 * 48, MAN_Y, GEM_BLOCK)) << e.what;
+    });
+    game.play();
+    EXPECT_EQ(game.end_frame(), 40) << e.what;
+    // Only the sound started before the pause; no grab, throw or buzzer came of the ender.
+    std::vector<int> played;
+    for (long f = 2; f <= 39; f++)
+      for (int id : sounds.at(f)) played.push_back(id);
+    EXPECT_EQ(played, std::vector<int>{SOUND_APPLAUSE}) << e.what;
+  }
+}
+
+TEST_F(Play, AbortInTheFrameOfAnExpiryAddsNoRowButSoundsBegin) {
+  scripted::Game game(9);
+  SoundLog sounds;
+  sounds.attach(game);
+  std::string before, after;
+  game.at(679, [&] { before = scripted::board_text(); });
+  game.at(680, [&] { after = scripted::board_text(); });
+  game.key(680, KEY_ESCAPE);
+  game.play();
+  EXPECT_EQ(game.end_frame(), 680);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(sounds.at(680), std::vector<int>{SOUND_BEGIN});
+  EXPECT_EQ(sounds.frames_with(SOUND_GAMEOVER), std::vector<long>{681});
+  // Eleven frames of falling bricks, then the wait for a key.
+  EXPECT_EQ(game.frames(), 680 + 11);
+  EXPECT_TRUE(board_area_all(TILE_BRICK));
+  EXPECT_TRUE(harness::cell_shows_tile(5 * 48, MAN_Y, TILE_SAD));
+  EXPECT_EQ(man_happy, 0);
+}
+
+TEST_F(Play, OverflowEndsTheGameAndLeavesTheBoard) {
+  scripted::Game game(9);
+  SoundLog sounds;
+  sounds.attach(game);
+  std::string before, after;
+  game.at(600, [] {
+    board[10][0] = GEM_YELLOW;
+    draw_cell(0, 10);
+  });
+  game.at(679, [&] { before = scripted::board_text(); });
+  game.at(680, [&] {
+    after = scripted::board_text();
+    EXPECT_EQ(game_done, 1);
+  });
+  game.frame_limit(800);
+  game.play();
+  EXPECT_FALSE(game.hit_limit());
+  EXPECT_EQ(game.end_frame(), 680);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(scripted::board_text(), before) << "the bricks only cover the board";
+  EXPECT_EQ(sounds.at(680), std::vector<int>{SOUND_BEGIN});
+  EXPECT_EQ(sounds.frames_with(SOUND_GAMEOVER), std::vector<long>{681});
+  EXPECT_TRUE(board_area_all(TILE_BRICK));
+  EXPECT_EQ(level, 1);
+}
+
+TEST_F(Play, LevelMadeInTheFrameOfAnOverflowIsStillCompleted) {
+  scripted::Game game(9);
+  SoundLog sounds;
+  sounds.attach(game);
+  game.at(679, [] {
+    set_up_winning_throw();
+    board[10][0] = GEM_YELLOW;
+    draw_cell(0, 10);
+  });
+  game.key(680, KEY_UP).frame_limit(800);
+  game.play();
+  EXPECT_FALSE(game.hit_limit());
+  EXPECT_EQ(level, 2);
+  EXPECT_EQ(max_level, 10);
+  EXPECT_EQ(score, 10);
+  EXPECT_EQ(lines, 0);
+  EXPECT_EQ(lines_needed, 8);
+  // Level 2 was set up: three rows, the bottom rows empty.
+  for (int c = 0; c < COLUMNS; c++) {
+    EXPECT_NE(board[2][c], EMPTY);
+    EXPECT_EQ(board[10][c], EMPTY);
+  }
+  std::vector<int> from_680;
+  for (auto& [frame, ids] : sounds.by_frame)
+    if (frame >= 680) from_680.insert(from_680.end(), ids.begin(), ids.end());
+  EXPECT_EQ(from_680, (std::vector<int>{SOUND_GOT, SOUND_THROW, SOUND_BEGIN, SOUND_WIN, SOUND_BEGIN,
+                                        SOUND_GAMEOVER}));
+  EXPECT_TRUE(board_area_all(TILE_BRICK));
+}
+
+TEST_F(Play, FinishedLevelsLeadToTheNext) {
+  struct Case {
+    int level, max_before, max_after;
+    bool interlude, won;
+  };
+  constexpr Case cases[] = {
+      {1, 10, 10, false, false}, {10, 10, 11, false, false}, {13, 20, 20, false, false},
+      {14, 14, 15, true, false}, {15, 10, 16, false, false}, {19, 19, 20, false, false},
+      {20, 10, 20, false, true}, {20, 20, 20, false, true},
+  };
+  for (const Case& c : cases) {
+    std::string what = "from level " + std::to_string(c.level);
+    level = c.level;
+    max_level = c.max_before;
+    scripted::Game game(21);
+    SoundLog sounds;
+    sounds.attach(game);
+    harness::record_pushes();
+    game.at(2, set_up_winning_throw).key(3, KEY_UP);
+    bool seen_next = false;
+    int man_tile = -1;
+    game.every_frame([&](long frame) {
+      // The first game frame of the next level; the interlude frames come before it.
+      if (seen_next || frame <= 3 || level != c.level + 1 || lines_needed != 3 * level + 2) return;
+      seen_next = true;
+      EXPECT_EQ(drop_timer, 1) << what;
+      EXPECT_EQ(drops_armed, 0) << what;
+      EXPECT_EQ(lines, 0) << what;
+      EXPECT_EQ(score, 10) << what;
+      man_tile = harness::tile_at(5 * 48, MAN_Y);
+      if (!c.won) harness::push_key(KEY_ESCAPE);
+    });
+    game.frame_limit(400);
+    game.play();
+    EXPECT_FALSE(game.hit_limit()) << what;
+    EXPECT_EQ(level, c.level + 1) << what;
+    EXPECT_EQ(max_level, c.max_after) << what;
+    EXPECT_EQ(lines_needed, 3 * level + 2) << what;
+    for (int r = 0; r < ROWS; r++) {
+      bool any = false;
+      for (int col = 0; col < COLUMNS; col++) any |= board[r][col] != EMPTY;
+      EXPECT_EQ(any, r < filled_rows(level)) << what << ", row " << r;
+    }
+    bool cleared_screen = false;
+    for (const Rect& r : harness::pushes()) cleared_screen |= r.w == 480 && r.h == 624;
+    EXPECT_EQ(cleared_screen, c.interlude) << what << ": the interlude";
+    int last_sound = harness::sounds_played().back().first;
+    if (c.won) {
+      EXPECT_TRUE(harness::area_shows_image(144, 280, IMG_CONGRATULATIONS)) << what;
+      EXPECT_EQ(last_sound, SOUND_APPLAUSE) << what;
+      EXPECT_TRUE(shows_number(48, 592, 21)) << what;
+      // The level-21 board lies under the picture (columns 3 to 6 of rows 5 to 7).
+      for (int r = 0; r < ROWS; r++)
+        for (int col = 0; col < COLUMNS; col++)
+          if (r < 5 || r > 7 || col < 3 || col > 6) {
+            EXPECT_TRUE(harness::cell_shows_tile(48 * col, 48 * r, board[r][col]))
+                << what << ", column " << col << ", row " << r;
+          }
+    } else {
+      EXPECT_TRUE(seen_next) << what;
+      EXPECT_EQ(last_sound, SOUND_GAMEOVER) << what;
+      EXPECT_TRUE(shows_number(48, 592, c.level + 1)) << what;
+      // Until a key redraws him, the man keeps the last dancing picture, or the interlude's
+      // black.
+      if (c.interlude)
+        EXPECT_EQ(man_tile, TILE_BLACK) << what;
+      else
+        EXPECT_TRUE(man_tile == TILE_WIN1 || man_tile == TILE_WIN1 + 1) << what;
+    }
+  }
+}
+
+TEST_F(Play, FromLevelTwentyTwoTheTimerExpiresEveryFrame) {
+  level = 22;
+  scripted::Game game(13);
+  SoundLog sounds;
+  sounds.attach(game);
+  std::vector<std::string> boards;
+  game.every_frame([&](long frame) {
+    if (frame > 3) return;
+    boards.push_back(scripted::board_text());
+    EXPECT_EQ(drop_timer, 0) << "frame " << frame;
+  });
+  game.frame_limit(100);
+  game.play();
+  EXPECT_FALSE(game.hit_limit());
+  ASSERT_EQ(boards.size(), 3u);
+  std::string row9 = boards[0].substr(9 * 11, 10);
+  ASSERT_NE(row9, "..........") << "pick a seed whose row 9 holds a piece";
+  // Frame 1 arms the timer, frame 2 pushes a row, frame 3 overflows.
+  EXPECT_EQ(boards[1].substr(11), boards[0].substr(0, boards[0].size() - 11));
+  EXPECT_EQ(boards[2], boards[1]);
+  EXPECT_EQ(game.end_frame(), 3);
+  EXPECT_EQ(sounds.frames_with(SOUND_BEGIN), (std::vector<long>{1, 2, 3}));
+  EXPECT_EQ(level, 22);
+}
+
+TEST_F(Play, ManWalksAndWrapsAround) {
+  struct Step {
+    int key, column;
+  };
+  constexpr Step steps[] = {{KEY_RIGHT, 6}, {KEY_RIGHT, 7}, {KEY_L, 8},    {KEY_RIGHT, 9},
+                            {KEY_RIGHT, 0}, {KEY_LEFT, 9},  {KEY_L, 0},    {KEY_K, 9},
+                            {KEY_K, 8},     {KEY_LEFT, 7},  {KEY_RIGHT, 8}};
+  scripted::Game game(2);
+  long frame = 2;
+  for (const Step& s : steps) {
+    game.key(frame, s.key);
+    game.at(frame, [s, frame] {
+      EXPECT_EQ(man_column, s.column) << "frame " << frame;
+      for (int c = 0; c < COLUMNS; c++)
+        EXPECT_TRUE(harness::cell_shows_tile(48 * c, MAN_Y, c == s.column ? TILE_HAPPY : 0))
+            << "frame " << frame << ", man-row cell " << c;
+    });
+    frame += 2;
+  }
+  game.key(frame, KEY_ESCAPE);
+  game.play();
+}
+
+TEST_F(Play, KeysOfNoUseOnlyRedrawTheMan) {
+  scripted::Game game(4);
+  harness::record_pushes();
+  std::map<long, std::vector<Rect>> pushed;
+  std::string before;
+  game.every_frame([&](long frame) {
+    pushed[frame] = harness::pushes();
+    harness::pushes().clear();
+    if (frame == 9) before = scripted::board_text();
+  });
+  game.key(10, KEY_S).key(11, 'x').key(12, KEY_NONE - 1).key(20, KEY_ESCAPE);
+  game.play();
+  auto describe = [](const std::vector<Rect>& rects) {
+    std::string out;
+    for (const Rect& r : rects)
+      out += std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+             std::to_string(r.h) + " ";
+    return out;
+  };
+  EXPECT_EQ(describe(pushed[9]), "240,576,48,48 288,576,48,48 ");
+  for (long f : {10, 11, 12})
+    EXPECT_EQ(describe(pushed[f]), "240,528,48,48 240,576,48,48 288,576,48,48 ") << "frame " << f;
+  EXPECT_EQ(describe(pushed[13]), "240,576,48,48 288,576,48,48 ");
+}
+
+TEST_F(Play, SecondGameStartsAfresh) {
+  scripted::Game first(6);
+  first.at(3, [] {
+    score = 1234;
+    draw_score();
+  });
+  first.key(4, KEY_LEFT).key(5, KEY_LEFT).key(6, KEY_ESCAPE);
+  first.play();
+  ASSERT_TRUE(shows_number(48, 608, 1234));
+  ASSERT_EQ(man_column, 3);
+  scripted::Game second(6);
+  second.at(1, [] {
+    EXPECT_EQ(score, 0);
+    EXPECT_TRUE(shows_number(48, 608, 0));
+    EXPECT_EQ(man_column, 5);
+    EXPECT_TRUE(harness::cell_shows_tile(5 * 48, MAN_Y, TILE_HAPPY));
+    EXPECT_EQ(drop_timer, 1);
+  });
+  second.key(3, KEY_ESCAPE);
+  second.play();
+}
+
+TEST_F(Play, GameAfterAWonGameEndsWithBricksWhenAborted) {
+  level = 20;
+  scripted::Game won(6);
+  won.at(2, set_up_winning_throw).key(3, KEY_UP).frame_limit(200);
+  won.play();
+  ASSERT_EQ(level, 21);
+  ASSERT_TRUE(harness::area_shows_image(144, 280, IMG_CONGRATULATIONS));
+  harness::sounds_played().clear();
+  scripted::Game next(6);
+  next.key(3, KEY_ESCAPE).frame_limit(200);
+  next.play();
+  EXPECT_TRUE(board_area_all(TILE_BRICK));
+  ASSERT_FALSE(harness::sounds_played().empty());
+  EXPECT_EQ(harness::sounds_played().back().first, SOUND_GAMEOVER);
+  EXPECT_EQ(level, 21);
+}
+
+TEST(PlayMusic, PauseHaltsTheMusicAndAFreshTrackFollows) {
+  no_music = 0;
+  harness::start_game(true);
+  ASSERT_EQ(use_sound, 1);
+  harness::record_music();
+  level = 1;
+  scripted::Game game(8);
+  std::map<long, size_t> tracks_by_frame;
+  std::map<long, int> playing_by_frame;
+  game.every_frame([&](long frame) {
+    tracks_by_frame[frame] = harness::music_started().size();
+    playing_by_frame[frame] = Mix_PlayingMusic();
+  });
+  game.key(10, KEY_SPACE).key(20, KEY_Z).key(40, KEY_ESCAPE);
+  game.play();
+  // A track starts after the first frame's sleep; the pause stops it; the frame that paused
+  // starts another after its sleep, which the pause took up (frames 10 to 20).
+  EXPECT_EQ(tracks_by_frame[1], 0u);
+  EXPECT_EQ(tracks_by_frame[2], 1u);
+  for (long f = 10; f <= 20; f++) {
+    EXPECT_EQ(playing_by_frame[f], 0) << "frame " << f;
+    EXPECT_EQ(tracks_by_frame[f], 1u) << "frame " << f;
+  }
+  EXPECT_EQ(tracks_by_frame[21], 2u);
+  EXPECT_EQ(tracks_by_frame[40], 2u);
+  for (int track : harness::music_started()) {
+    EXPECT_GE(track, 1);
+    EXPECT_LE(track, 3);
+  }
+  // The end of the game stops the music before the bricks fall.
+  EXPECT_EQ(playing_by_frame[41], 0);
+  shutdown();
+}
+
+TEST_F(Play, ManIsErasedBeforeHeMovesGrabsThrowsOrPauses) {
+  struct Case {
+    const char* what;
+    int key;
+    bool erased;
+  };
+  constexpr Case cases[] = {
+      {"left", KEY_LEFT, true}, {"right", KEY_L, true},  {"throw", KEY_UP, true},
+      {"grab", KEY_Z, true},    {"pause", KEY_P, true},  {"Return", KEY_RETURN, false},
+      {"no use", KEY_S, false}, {"abort", KEY_Q, false},
+  };
+  for (const Case& c : cases) {
+    scripted::Game game(12);
+    harness::record_pushes();
+    bool erase_pushed = false;
+    game.at(4, [] {
+      // Three held pieces cover his cell and both sides.
+      scripted::set_board(0, {});
+      scripted::set_column(5, "1..........");
+      carried_kind = GEM_BLOCK;
+      carried_count = 3;
+      draw_man(man_column);
+      harness::pushes().clear();
+    });
+    game.key(5, c.key).key(8, KEY_S).key(12, KEY_ESCAPE).frame_limit(100);
+    game.at(5, [&] {
+      for (const Rect& r : harness::pushes())
+        erase_pushed |= r.x == 192 && r.y == MAN_Y && r.w == 144 && r.h == 48;
+      if (c.key == KEY_UP) {
+        // The throw emptied his hands: both sides are black again, his face is back.
+        EXPECT_TRUE(harness::cell_shows_tile(4 * 48, MAN_Y, TILE_BLACK));
+        EXPECT_TRUE(harness::cell_shows_tile(5 * 48, MAN_Y, TILE_HAPPY));
+        EXPECT_TRUE(harness::cell_shows_tile(6 * 48, MAN_Y, TILE_BLACK));
+      }
+    });
+    game.play();
+    EXPECT_EQ(erase_pushed, c.erased) << c.what;
+  }
+}

@@ -1,0 +1,212 @@
+/** @file replay_test.cpp  Golden replays: a seed and a recorded input script played through
+ *  whole games, the end state written as text and compared with the committed expectation.
+ *  VANTRIK_UPDATE_GOLDEN=1 writes the expectation instead of comparing. */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/board.h"
+#include "game/clearing.h"
+#include "media/input.h"
+#include "support/harness.h"
+#include "support/scripted_game.h"
+
+namespace {
+constexpr const char* GOLDEN_DIR = "tests/golden/";
+
+const std::map<std::string, int> KEY_NAMES = {
+    {"Left", KEY_LEFT},     {"Right", KEY_RIGHT},   {"Up", KEY_UP},       {"Down", KEY_DOWN},
+    {"Return", KEY_RETURN}, {"Escape", KEY_ESCAPE}, {"Space", KEY_SPACE}, {"A", KEY_A},
+    {"K", KEY_K},           {"L", KEY_L},           {"P", KEY_P},         {"Q", KEY_Q},
+    {"S", KEY_S},           {"Z", KEY_Z},
+};
+
+struct Script {
+  unsigned seed = 1;
+  int level = 1;
+  int max_level = 10;
+  std::vector<std::pair<long, int>> keys;
+};
+
+// "seed N", "level N", "max_level N", then "frame KEY" lines; '#' starts a comment.
+Script read_script(const std::string& path) {
+  Script s;
+  std::ifstream in(path);
+  EXPECT_TRUE(in.good()) << "cannot read " << path;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string first, second;
+    if (!(words >> first >> second)) continue;
+    if (first == "seed")
+      s.seed = static_cast<unsigned>(std::stoul(second));
+    else if (first == "level")
+      s.level = std::stoi(second);
+    else if (first == "max_level")
+      s.max_level = std::stoi(second);
+    else if (KEY_NAMES.count(second))
+      s.keys.emplace_back(std::stol(first), KEY_NAMES.at(second));
+    else
+      ADD_FAILURE() << path << ": cannot read the line \"" << line << "\"";
+  }
+  return s;
+}
+
+// What the screen shows, read back by comparing it with the pictures: a letter per board
+// cell, the man row, the two icons and the four numbers of the panel.
+char tile_letter(int tile) {
+  if (tile >= 0 && tile <= WILDCARD) return scripted::letter_of(tile);
+  if (tile >= TILE_EXPLODE0 && tile < TILE_EXPLODE0 + 4)
+    return static_cast<char>('a' + tile - TILE_EXPLODE0);
+  if (tile == TILE_HAPPY) return 'H';
+  if (tile == TILE_SAD) return 'S';
+  if (tile == TILE_WIN1 || tile == TILE_WIN1 + 1) return 'w';
+  if (tile == TILE_STOPWATCH) return 'T';
+  if (tile >= TILE_WARNING1 && tile < TILE_WARNING1 + 4) return '!';
+  if (tile == TILE_BRICK) return '#';
+  return '?';
+}
+
+std::string number_shown(int x, int y) {
+  std::string out;
+  for (int i = 0; i < 5; i++) {
+    int gx = x + 16 * i;
+    char c = '?';
+    if (harness::area_black(gx, y, 16, 16)) c = ' ';
+    for (int d = 0; d < 10 && c == '?'; d++)
+      if (harness::area_shows_image(gx, y, IMG_NUMBERS, 16 * d, 0, 16, 16))
+        c = static_cast<char>('0' + d);
+    out += c;
+  }
+  return "[" + out + "]";
+}
+
+std::string screen_read_back() {
+  std::string out;
+  for (int r = 0; r <= ROWS; r++) {  // the board rows and the man row
+    out += "  ";
+    for (int c = 0; c < COLUMNS; c++) out += tile_letter(harness::tile_at(48 * c, 48 * r));
+    out += '\n';
+  }
+  out += "  icons " + std::string(1, tile_letter(harness::tile_at(240, 576))) +
+         tile_letter(harness::tile_at(288, 576)) + "  level " + number_shown(48, 592) + "  score " +
+         number_shown(48, 608) + "  lines " + number_shown(400, 592) + "  need " +
+         number_shown(400, 608) + '\n';
+  return out;
+}
+
+std::string hash_of(const std::string& text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+  std::ostringstream out;
+  out << std::hex << h;
+  return out.str();
+}
+
+std::string indented(const std::string& board_text) {
+  std::string out = "  ";
+  for (size_t i = 0; i < board_text.size(); i++) {
+    out += board_text[i];
+    if (board_text[i] == '\n' && i + 1 < board_text.size()) out += "  ";
+  }
+  return out;
+}
+
+std::string state_line() {
+  std::ostringstream out;
+  out << "level " << level << "  max_level " << max_level << "  score " << score << "  lines "
+      << lines << "/" << lines_needed << "  man " << man_column << "  holding " << carried_count
+      << "x" << scripted::letter_of(carried_kind) << "\n"
+      << "drop_timer " << drop_timer << "  drops_armed " << drops_armed << "  warning " << warning
+      << "  clock_timer " << clock_timer << "  level_done " << level_done << "  man_happy "
+      << man_happy << "  game_done " << game_done << "\n";
+  return out.str();
+}
+
+// Plays the script and writes down how the game went and how it ended.
+std::string replay(const Script& script) {
+  level = script.level;
+  max_level = script.max_level;
+  scripted::Game game(script.seed);
+  for (auto [frame, key] : script.keys) game.key(frame, key);
+  game.frame_limit(20000);
+
+  std::ostringstream log;
+  int last_level = level, last_lines = 0, last_score = 0, last_drop = 0, last_armed = 0;
+  int last_needed = lines_needed;
+  int grabs = 0, throws = 0, rows_pushed = 0, freezes = 0, last_count = 0, last_clock = 0;
+  std::string at_end;
+  game.every_frame([&](long frame) {
+    if (at_end.empty() && game_done == 1) {
+      at_end = "last frame of play: " + std::to_string(frame) + "\n" + state_line() + "board\n" +
+               indented(scripted::board_text()) + "screen\n" + screen_read_back();
+    }
+    if (carried_count > last_count) grabs++;
+    if (carried_count == 0 && last_count > 0 && level == last_level) throws++;
+    if (drop_timer == 0 && last_drop != 0 && last_armed == 1) rows_pushed++;
+    if (clock_timer > last_clock) freezes++;
+    // The level goes up after the level-won sequence, and its set-up follows after the
+    // interlude when there is one.
+    if (level != last_level)
+      log << "  frame " << frame << ": level " << last_level << " won, score " << score << "\n";
+    if (lines_needed != last_needed)
+      log << "  frame " << frame << ": level " << level << " set up, " << lines_needed
+          << " lines needed\n";
+    else if (lines != last_lines || score != last_score)
+      log << "  frame " << frame << ": lines " << lines << "/" << lines_needed << ", score "
+          << score << "\n";
+    last_needed = lines_needed;
+    last_level = level;
+    last_lines = lines;
+    last_score = score;
+    last_drop = drop_timer;
+    last_armed = drops_armed;
+    last_count = carried_count;
+    last_clock = clock_timer;
+  });
+  game.play();
+  EXPECT_FALSE(game.hit_limit()) << "the script should end the game itself";
+
+  std::ostringstream out;
+  out << "# Expected end of a replayed game; written with VANTRIK_UPDATE_GOLDEN=1.\n"
+      << "seed " << script.seed << "  start level " << script.level << "  keys "
+      << script.keys.size() << "\n"
+      << "frames " << game.frames() << "  game over in frame " << game.end_frame() << "\n"
+      << "grabs " << grabs << "  throws " << throws << "  timer expiries with rows " << rows_pushed
+      << "  clock freezes " << freezes << "\n"
+      << "progress\n"
+      << log.str() << at_end;
+  std::string screen = screen_read_back();
+  out << "after the end display\n"
+      << state_line() << "screen\n"
+      << screen << "screen hash " << hash_of(screen) << "\n";
+  return out.str();
+}
+
+void check_replay(const std::string& name) {
+  harness::start_game(false);  // silent: sound would take draws from the piece sequence
+  std::string dump = replay(read_script(GOLDEN_DIR + name + ".keys"));
+  std::string path = GOLDEN_DIR + name + ".golden";
+  const char* update = std::getenv("VANTRIK_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(path) << dump;
+    return;
+  }
+  std::ifstream in(path);
+  ASSERT_TRUE(in.good()) << "no expectation at " << path
+                         << "; run once with VANTRIK_UPDATE_GOLDEN=1 and read it through";
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(dump, expected.str()) << "the replay " << name << " went differently";
+}
+}  // namespace
+
+TEST(Replay, EarlyLevelsWonThenBuriedByRows) { check_replay("early_levels"); }
+
+TEST(Replay, WideLevelsWithHolesAndSpecials) { check_replay("wide_levels"); }
