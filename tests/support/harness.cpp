@@ -132,6 +132,32 @@ int tile_at(int x, int y) {
   return -1;
 }
 
+std::string describe(const std::vector<Rect>& rects) {
+  std::string out;
+  for (const Rect& r : rects)
+    out += "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+           std::to_string(r.h) + ") ";
+  return out;
+}
+
+bool same_rects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].w != b[i].w || a[i].h != b[i].h) return false;
+  return true;
+}
+
+void expect_number(int x, int y, const std::string& shown, const std::string& what) {
+  for (int i = 0; i < 5; i++) {
+    int gx = x + 16 * i;
+    if (shown[i] == ' ')
+      EXPECT_TRUE(area_black(gx, y, 16, 16)) << what << ": place " << i;
+    else
+      EXPECT_TRUE(area_shows_image(gx, y, IMG_NUMBERS, 16 * (shown[i] - '0'), 0, 16, 16))
+          << what << ": place " << i << " should show " << shown[i];
+  }
+}
+
 std::string capture_stderr(const std::function<void()>& body) {
   std::fflush(stderr);
   std::FILE* tmp = std::tmpfile();
@@ -158,7 +184,10 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
   // The mixer's thread must stop before the process takes its libraries down.
-  if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_CloseAudio();
-  SDL_Quit();
+  // Only audio is closed: a test may already have taken its X server away.
+  if (SDL_WasInit(SDL_INIT_AUDIO)) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   return result;
 }

@@ -7,16 +7,9 @@
 #include "support/harness.h"
 
 namespace {
+using harness::describe;
 bool same_rect(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-std::string describe(const std::vector<Rect>& rects) {
-  std::string s;
-  for (const Rect& r : rects)
-    s += "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
-         std::to_string(r.h) + ") ";
-  return s;
 }
 
 void paint_white() { SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255)); }

@@ -11,18 +11,12 @@
 #include "support/harness.h"
 
 namespace {
+using harness::describe;
+using harness::expect_number;
 constexpr int MAN_Y = 528;
 
 bool same(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-std::string describe(const std::vector<Rect>& rects) {
-  std::string out;
-  for (const Rect& r : rects)
-    out += "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
-           std::to_string(r.h) + ") ";
-  return out;
 }
 
 void expect_pushes(const std::vector<Rect>& expected, const char* what) {
@@ -38,18 +32,6 @@ std::vector<Rect> labelled_row(int x, int y) {
   std::vector<Rect> rects{{x, y, 48, 16}};
   for (int i = 0; i < 5; i++) rects.push_back({x + 48 + 16 * i, y, 16, 16});
   return rects;
-}
-
-// `shown` is five characters: a digit or a blank for each glyph place.
-void expect_number(int x, int y, const std::string& shown, const std::string& what) {
-  for (int i = 0; i < 5; i++) {
-    int gx = x + 16 * i;
-    if (shown[i] == ' ')
-      EXPECT_TRUE(harness::area_black(gx, y, 16, 16)) << what << ": place " << i;
-    else
-      EXPECT_TRUE(harness::area_shows_image(gx, y, IMG_NUMBERS, 16 * (shown[i] - '0'), 0, 16, 16))
-          << what << ": place " << i << " should show " << shown[i];
-  }
 }
 
 // The checks below tell tiles apart on the screen, which needs their pictures to differ.

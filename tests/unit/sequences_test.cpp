@@ -19,6 +19,8 @@
 #include "support/harness.h"
 
 namespace {
+using harness::describe;
+using harness::same_rects;
 constexpr int MAN_Y = 528;
 constexpr int PANEL_Y = 576;
 constexpr int WIN2 = TILE_WIN1 + 1;
@@ -58,21 +60,6 @@ void paint_window(harness::Rgb colour) {
   Rect all{0, 0, screen_width, screen_height};
   fill_rect(all, colour.r, colour.g, colour.b);
   push_rect(all);
-}
-
-std::string describe(const std::vector<Rect>& rects) {
-  std::string out;
-  for (const Rect& r : rects)
-    out += "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
-           std::to_string(r.h) + ") ";
-  return out;
-}
-
-bool same_rects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].w != b[i].w || a[i].h != b[i].h) return false;
-  return true;
 }
 
 // The part of `r` inside the window; w or h is 0 when nothing is left.

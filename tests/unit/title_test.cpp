@@ -20,24 +20,12 @@
 #include "title/title.h"
 
 namespace {
+using harness::describe;
+using harness::expect_number;
+using harness::same_rects;
 constexpr int WIDTH = 480;
 constexpr int FLOOR = 528;
 constexpr int CEILING = 312;
-
-std::string describe(const std::vector<Rect>& rects) {
-  std::string out;
-  for (const Rect& r : rects)
-    out += "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
-           std::to_string(r.h) + ") ";
-  return out;
-}
-
-bool same_rects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].w != b[i].w || a[i].h != b[i].h) return false;
-  return true;
-}
 
 void expect_pushes(const std::vector<Rect>& got, const std::vector<Rect>& expected,
                    const std::string& what) {
@@ -80,17 +68,6 @@ bool row_varies(int id, int row) {
   for (int x = 1; x < s->w; x++)
     if (std::memcmp(p + x * bpp, p + (x - 1) * bpp, bpp) != 0) return true;
   return false;
-}
-
-void expect_number(int x, int y, const std::string& shown, const std::string& what) {
-  for (int i = 0; i < 5; i++) {
-    int gx = x + 16 * i;
-    if (shown[i] == ' ')
-      EXPECT_TRUE(harness::area_black(gx, y, 16, 16)) << what << ": place " << i;
-    else
-      EXPECT_TRUE(harness::area_shows_image(gx, y, IMG_NUMBERS, 16 * (shown[i] - '0'), 0, 16, 16))
-          << what << ": place " << i << " should show " << shown[i];
-  }
 }
 
 std::string shown_number(int value) {

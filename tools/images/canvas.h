@@ -10,7 +10,7 @@
 #include <vector>
 
 struct Vec2 {
-    double x = 0, y = 0;
+  double x = 0, y = 0;
 };
 constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -21,21 +21,21 @@ constexpr double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 inline double length(Vec2 a) { return std::sqrt(dot(a, a)); }
 inline Vec2 normalized(Vec2 a) { return a / std::max(length(a), 1e-9); }
 inline Vec2 rotated(Vec2 a, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
-    return {a.x * c - a.y * s, a.x * s + a.y * c};
+  const double c = std::cos(angle), s = std::sin(angle);
+  return {a.x * c - a.y * s, a.x * s + a.y * c};
 }
 
 struct Vec3 {
-    double x = 0, y = 0, z = 0;
+  double x = 0, y = 0, z = 0;
 };
 inline Vec3 normalized(Vec3 a) {
-    const double n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    return {a.x / n, a.y / n, a.z / n};
+  const double n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  return {a.x / n, a.y / n, a.z / n};
 }
 constexpr double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 struct Rgb {
-    double r = 0, g = 0, b = 0;
+  double r = 0, g = 0, b = 0;
 };
 constexpr Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 constexpr Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
@@ -46,24 +46,24 @@ constexpr Rgb WHITE{1, 1, 1};
 constexpr Rgb BLACK{0, 0, 0};
 
 struct Paint {
-    Rgb colour;
-    double alpha = 1;
+  Rgb colour;
+  double alpha = 1;
 };
 // A shader tells what covers a point, or nothing.
 using Shader = std::function<std::optional<Paint>(Vec2)>;
 
 struct Image {
-    int width = 0, height = 0;
-    std::vector<Rgb> pixels;
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
-    Rgb& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-    const Rgb& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+  Image() = default;
+  Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
+  Rgb& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  const Rgb& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
 struct PixelBox {
-    int x0, y0, x1, y1;  // half-open
+  int x0, y0, x1, y1;  // half-open
 };
 
 // Paints a shader over the image with SAMPLES x SAMPLES points a pixel.
@@ -78,11 +78,13 @@ Image mirrored(const Image& source);
 
 inline double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 inline double smoothstep(double a, double b, double v) {
-    const double t = clamp01((v - a) / (b - a));
-    return t * t * (3 - 2 * t);
+  const double t = clamp01((v - a) / (b - a));
+  return t * t * (3 - 2 * t);
 }
 // Coverage of a shape edge at signed distance D (negative inside), over about one pixel.
-inline double edge_cover(double d, double softness = 0.5) { return clamp01(0.5 - d / (2 * softness)); }
+inline double edge_cover(double d, double softness = 0.5) {
+  return clamp01(0.5 - d / (2 * softness));
+}
 
 double sd_circle(Vec2 p, Vec2 centre, double radius);
 double sd_box(Vec2 p, Vec2 centre, Vec2 half, double corner = 0);
@@ -105,11 +107,11 @@ Rgb lit(Rgb base, Vec3 normal, double ambient = 0.32, double shine = 0.55, doubl
 
 // Fully saturated colour of hue H (0..1 round the wheel).
 inline Rgb hue_colour(double h) {
-    auto channel = [h](double offset) {
-        const double t = std::fmod(h + offset + 10, 1.0) * 6;
-        return clamp01(std::abs(t - 3) - 1);
-    };
-    return {channel(0), channel(2 / 3.0), channel(1 / 3.0)};
+  auto channel = [h](double offset) {
+    const double t = std::fmod(h + offset + 10, 1.0) * 6;
+    return clamp01(std::abs(t - 3) - 1);
+  };
+  return {channel(0), channel(2 / 3.0), channel(1 / 3.0)};
 }
 // A solid shape from its distance function, with one colour or a colour per point.
 Shader solid(std::function<double(Vec2)> distance, Rgb colour);

@@ -12,19 +12,19 @@ namespace {
 
 template <Gem G>
 Image gem() {
-    return draw_gem(G);
+  return draw_gem(G);
 }
 template <int F>
 Image explosion() {
-    return draw_explosion(F);
+  return draw_explosion(F);
 }
 template <int F>
 Image warning() {
-    return draw_warning(F);
+  return draw_warning(F);
 }
 template <Mood M>
 Image man() {
-    return draw_man(M);
+  return draw_man(M);
 }
 
 constexpr std::array<Picture, PICTURE_COUNT> PICTURES{{

@@ -1,4 +1,5 @@
-// The catalogue of Vantrik's pictures: id order, file name and size the game expects, and the painter.
+// The catalogue of Vantrik's pictures: id order, file name and size the game expects, and the
+// painter.
 #pragma once
 
 #include <array>
@@ -7,9 +8,9 @@
 #include "canvas.h"
 
 struct Picture {
-    std::string_view name;  // file name without ".bmp"
-    int width, height;      // 0 where the game takes any size
-    Image (*draw)();
+  std::string_view name;  // file name without ".bmp"
+  int width, height;      // 0 where the game takes any size
+  Image (*draw)();
 };
 
 constexpr int PICTURE_COUNT = 36;

@@ -1,4 +1,5 @@
-// The contact sheet: every picture with its id and name, and the two screens put together from them.
+// The contact sheet: every picture with its id and name, and the two screens put together from
+// them.
 #pragma once
 
 #include <vector>
