@@ -114,7 +114,7 @@ namespace {
 
 const std::vector<Vec2> WARNING_TRIANGLE{{24, 9}, {40, 38}, {8, 38}};
 constexpr double WARNING_ROUND = 3.5;
-constexpr std::array<double, WARNING_FRAMES> PULSE{{0.15, 0.55, 1.0, 0.55}};
+constexpr std::array<double, WARNING_FRAMES> PULSE{{0.15, 0.5, 1.0, 0.7}};
 
 double warning_distance(Vec2 p) { return sd_polygon(p, WARNING_TRIANGLE) - WARNING_ROUND; }
 
