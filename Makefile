@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps format-check assets clean
+.PHONY: run test build deps format-check assets bench clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,9 @@ format-check: deps
 assets: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) --target assets -j $(JOBS)
+
+bench: build
+	./$(BUILD)/bench/frame_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,75 @@
+/** @file frame_bench.cpp  What a frame costs: the title's waving frame (one strip and one
+ *  push per row), a game frame with a full board, and the heaviest group clearing. Runs on
+ *  SDL's dummy drivers with the virtual clock, so only the game's own work is measured. */
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "game/board.h"
+#include "game/clearing.h"
+#include "game/play.h"
+#include "media/display.h"
+#include "media/input.h"
+#include "support/harness.h"
+#include "title/title.h"
+
+namespace {
+constexpr long FRAMES_PER_RUN = 600;
+
+// Runs a frame loop for FRAMES_PER_RUN frames, then ends it with `quit_key`.
+void end_after_frames(int quit_key) {
+  harness::clock().on_sleep = [frames = 0L, quit_key](unsigned ms) mutable {
+    if (ms != 50 || ++frames == FRAMES_PER_RUN) harness::push_key(quit_key);
+  };
+}
+
+void title_frames(benchmark::State& state) {
+  for (auto _ : state) {
+    end_after_frames(KEY_ESCAPE);
+    benchmark::DoNotOptimize(title_screen());
+  }
+  state.counters["frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES_PER_RUN,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Level 13 starts with ten rows and brings a row every 75 frames: a busy board.
+void game_frames(benchmark::State& state) {
+  for (auto _ : state) {
+    level = 13;
+    end_after_frames(KEY_ESCAPE);
+    play_game();
+  }
+  state.counters["frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES_PER_RUN,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A board full of wildcards: every cell is cleared and every call visits four neighbours.
+void clear_full_board(benchmark::State& state) {
+  for (auto _ : state) {
+    for (auto& row : board)
+      for (int& cell : row) cell = WILDCARD;
+    benchmark::DoNotOptimize(clear_group(0, BOTTOM_ROW, 1));
+  }
+}
+
+void draw_numbers(benchmark::State& state) {
+  int value = 0;
+  for (auto _ : state) draw_number(value++, 48, 608);
+}
+}  // namespace
+
+BENCHMARK(title_frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(game_frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(clear_full_board)->Unit(benchmark::kMicrosecond);
+BENCHMARK(draw_numbers)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  harness::start_game(false);  // silent: the sounds' own thread is not the game's work
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
