@@ -59,7 +59,7 @@ board_readable() {
   snap || return 1
   read_board >"$BOARD"
   SEEN=$'board:\n'$(cat "$BOARD")
-  ! grep -qE -- '-1|(^| )(1[2-9]|2[0-9])( |$)' "$BOARD"
+  ! grep -qE -- '-1|(^| )(1[2-9]|2[0-9])( |$)' "$BOARD" && board_settled "$BOARD"
 }
 
 # Check: the panel shows the given lines and score.
@@ -211,5 +211,16 @@ pushed_down_from() {
   read_board >"$WORK/seen"
   SEEN=$'board before | seen:\n'$(paste -d'|' "$1" "$WORK/seen")
   head -n 10 "$1" | cmp -s - <(tail -n 10 "$WORK/seen") &&
-    head -n 1 "$WORK/seen" | awk '{ for (i = 1; i <= NF; i++) if ($i < 1 || $i > 11) exit 1 }'
+    head -n 1 "$WORK/seen" | awk '{ for (i = 1; i <= NF; i++) if ($i < 1 || $i > 11) exit 1 }' &&
+    board_settled "$WORK/seen"
+}
+
+# A row comes in cell by cell: a screenshot taken while the new top row is being drawn
+# shows some of its cells still holding the old pieces. The board counts as read once a
+# second screenshot a moment later shows the same.
+board_settled() {
+  sleep 0.3
+  snap || return 1
+  read_board >"$WORK/settled"
+  cmp -s "$1" "$WORK/settled"
 }

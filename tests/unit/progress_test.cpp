@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,8 +17,8 @@
 
 namespace {
 std::string make_temp_dir() {
-  char name[] = "/tmp/vantrik-progress-XXXXXX";
-  return mkdtemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "vantrik-progress-XXXXXX").string();
+  return mkdtemp(name.data());
 }
 
 void write_file(const std::string& path, const std::string& text) {

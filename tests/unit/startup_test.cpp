@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "game/board.h"
@@ -18,8 +19,8 @@
 namespace {
 // A copy of data/ without `missing` (a path below data/), made the working directory.
 void work_in_data_copy_without(const std::string& missing) {
-  char name[] = "/tmp/vantrik-data-XXXXXX";
-  std::string dir = mkdtemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "vantrik-data-XXXXXX").string();
+  std::string dir = mkdtemp(name.data());
   std::string cmd = "cp -r data '" + dir + "/' && rm '" + dir + "/data/" + missing + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   ASSERT_EQ(chdir(dir.c_str()), 0);
