@@ -5,9 +5,8 @@
 constexpr int COLUMNS = 10;
 constexpr int ROWS = 11;
 constexpr int BOTTOM_ROW = ROWS - 1;
-constexpr int LAST_COLUMN = COLUMNS - 1;
-constexpr int LAST_LEVEL = 20;  // finishing it wins the game
-constexpr int MIN_MAX_LEVEL = 10;
+constexpr int LAST_LEVEL = 20;     // finishing it wins the game
+constexpr int MIN_MAX_LEVEL = 10;  // the highest start level offered at first
 
 // Piece kinds; a piece of kind k is drawn as tile k.
 constexpr int EMPTY = 0;

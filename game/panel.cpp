@@ -5,7 +5,6 @@
 #include "media/display.h"
 
 namespace {
-constexpr int MAN_ROW_Y = 528;
 constexpr int CLOCK_ICON_X = 240, WARNING_ICON_X = 288, ICON_Y = 576;
 
 void draw_labelled(int label, int label_x, int y, int value) {

@@ -12,7 +12,6 @@
 #include "media/sound.h"
 
 namespace {
-constexpr int MAN_ROW_Y = 528;
 
 // Runs one frame of an animation: the step, then the rest of the 50 ms.
 template <typename Step>

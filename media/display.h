@@ -36,6 +36,8 @@ constexpr int TILE_WIN1 = IMG_WIN1 + 1;
 constexpr int TILE_WARNING1 = IMG_WARNING1 + 1;
 constexpr int TILE_BRICK = IMG_BRICK + 1;
 constexpr int TILE_SIZE = 48;
+// The top of the man row: the board area ends just above it.
+constexpr int MAN_ROW_Y = 528;
 
 // Start-up steps, in the order the start-up routine calls them; each ends the
 // process with status 1 and its message when it cannot go on.

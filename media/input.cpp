@@ -45,7 +45,6 @@ const unsigned char cursor_mask_bits[CURSOR_COUNT][32] = {
 };
 
 namespace {
-constexpr int BOARD_BOTTOM = 528;  // first pixel row of the man's band
 constexpr int STICK_DEAD = 16384;  // readings up to this far from the centre are neutral
 const int no_value = 0;
 const int* zone_man_column = &no_value;
@@ -67,12 +66,23 @@ int click_in_band(int x) {
 }
 
 void handle_click(const SDL_MouseButtonEvent& e) {
-  if (e.y < BOARD_BOTTOM) {
+  if (e.y < MAN_ROW_Y) {
     input_key = e.button == SDL_BUTTON_LEFT ? KEY_DOWN : KEY_UP;
     return;
   }
   int key = click_in_band(e.x);
   if (key != KEY_NONE) input_key = key;
+}
+
+// Which cursor a motion to (x, y) selects.
+int cursor_for(int x, int y) {
+  if (*zone_in_game == 0) return CURSOR_POINTER;
+  if (y < MAN_ROW_Y) return CURSOR_GRAB_THROW;
+  switch (click_in_band(x)) {
+    case KEY_LEFT: return CURSOR_WALK_LEFT;
+    case KEY_RIGHT: return CURSOR_WALK_RIGHT;
+    default: return CURSOR_POINTER;
+  }
 }
 
 int button_state(int button) { return SDL_JoystickGetButton(joystick, button) ? 1 : 0; }
@@ -128,16 +138,6 @@ void close_joystick() {
 void set_mouse_zone_source(const int* man_column, const int* in_game) {
   zone_man_column = man_column;
   zone_in_game = in_game;
-}
-
-int cursor_for(int x, int y) {
-  if (*zone_in_game == 0) return CURSOR_POINTER;
-  if (y < BOARD_BOTTOM) return CURSOR_GRAB_THROW;
-  switch (click_in_band(x)) {
-    case KEY_LEFT: return CURSOR_WALK_LEFT;
-    case KEY_RIGHT: return CURSOR_WALK_RIGHT;
-    default: return CURSOR_POINTER;
-  }
 }
 
 void poll_input() {

@@ -42,6 +42,3 @@ void poll_input();
 void poll_joystick(JoystickMemory& memory);
 int any_joystick_button();
 void wait_joystick_release();
-
-// Which cursor a motion to (x, y) selects; exposed for tests.
-int cursor_for(int x, int y);

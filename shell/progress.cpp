@@ -1,6 +1,8 @@
 /** @file progress.cpp  Reading and writing the progress file safely. */
 #include "shell/progress.h"
 
+#include "game/board.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -14,7 +16,7 @@
 #include <cstring>
 
 namespace {
-constexpr int LOWEST = 10, HIGHEST = 20;
+constexpr int LOWEST = MIN_MAX_LEVEL, HIGHEST = LAST_LEVEL;
 constexpr long SATURATED = 1000000;  // any longer number is out of range all the same
 
 const char* home_directory() {

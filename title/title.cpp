@@ -13,7 +13,6 @@
 
 namespace {
 constexpr int WIDTH = 480;
-constexpr int BOARD_BOTTOM = 528;
 constexpr int CEILING = 312;  // the highest the author figure may go
 constexpr int WAVE_FROM = 500;
 constexpr int AUTHOR_SHOWS_AFTER = 1000;
@@ -61,8 +60,8 @@ void move_author(TitleState& t) {
   t.author_y += t.author_dy;
   // Held at the ceiling without a rebound until gravity turns him round.
   if (t.author_y < CEILING) t.author_y = CEILING;
-  if (t.author_y > BOARD_BOTTOM - h) {
-    t.author_y = BOARD_BOTTOM - h;
+  if (t.author_y > MAN_ROW_Y - h) {
+    t.author_y = MAN_ROW_Y - h;
     t.author_dy = -t.author_dy;
   }
   t.author_dy++;
@@ -100,10 +99,10 @@ TitleState open_title() {
   TitleState t{};
   int aw = image_width(IMG_AUTHOR), ah = image_height(IMG_AUTHOR);
   t.author_x = WIDTH - aw;
-  t.author_y = BOARD_BOTTOM - ah - (std::rand() % 10) - 30;
+  t.author_y = MAN_ROW_Y - ah - (std::rand() % 10) - 30;
   clear_screen();
   int cw = image_width(IMG_CREDITS), ch = image_height(IMG_CREDITS);
-  draw_image(IMG_CREDITS, (WIDTH - cw) / 2, (BOARD_BOTTOM - ch) / 2);
+  draw_image(IMG_CREDITS, (WIDTH - cw) / 2, (MAN_ROW_Y - ch) / 2);
   draw_level();
   t.author_timer = 0;
   t.title_reveal = 0;
