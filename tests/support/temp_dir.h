@@ -1,0 +1,39 @@
+/** @file temp_dir.h  Test support: a temporary directory that is removed with everything in
+ *  it when the object goes, so that a test run leaves nothing behind in the temp directory. */
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace harness {
+
+class TempDir {
+ public:
+  // A new, empty directory in the system's temp directory, named from `stem`.
+  explicit TempDir(const std::string& stem = "vantrik-test") {
+    std::string name = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+    if (mkdtemp(name.data()) != nullptr) path_ = name;
+  }
+  ~TempDir() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    // Files a test made read-only, or a directory it locked, must not keep the tree alive.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // Empty when the directory could not be made.
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace harness
