@@ -18,9 +18,11 @@ constexpr long FRAMES_PER_RUN = 600;
 
 // Runs a frame loop for FRAMES_PER_RUN frames, then ends it with `quit_key`.
 void end_after_frames(int quit_key) {
-  harness::clock().on_sleep = [frames = 0L, quit_key](unsigned ms) mutable {
-    if (ms != 50 || ++frames == FRAMES_PER_RUN) harness::push_key(quit_key);
-  };
+  harness::each_frame(
+      [quit_key](long frame) {
+        if (frame == FRAMES_PER_RUN) harness::push_key(quit_key);
+      },
+      [quit_key](unsigned) { harness::push_key(quit_key); });
 }
 
 void title_frames(benchmark::State& state) {

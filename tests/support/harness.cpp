@@ -42,6 +42,19 @@ VirtualClock& clock() { return the_clock; }
 
 void install_virtual_clock() { install_clock(virtual_ticks, virtual_sleep); }
 
+void each_frame(std::function<void(long frame)> each, std::function<void(unsigned ms)> between) {
+  the_clock.on_sleep = [each = std::move(each), between = std::move(between),
+                        first = the_clock.frames](unsigned ms) {
+    if (ms == FRAME_MS) {
+      if (each) each(the_clock.frames - first);
+    } else if (between) {
+      between(ms);
+    }
+  };
+}
+
+void stop_frames() { the_clock.on_sleep = nullptr; }
+
 void start_game(bool with_audio) {
   if (!with_audio) setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   install_virtual_clock();

@@ -25,6 +25,14 @@ struct VirtualClock {
 VirtualClock& clock();
 void install_virtual_clock();
 
+// The one way to script frames. From this call on, `each` runs inside every sleep of a full
+// frame (FRAME_MS) with that frame's number, counted from 1; `between`, when given, runs
+// inside every other sleep (the short waits for a key or for a button's release). A new
+// script replaces the one before; `stop_frames` ends it.
+void each_frame(std::function<void(long frame)> each,
+                std::function<void(unsigned ms)> between = nullptr);
+void stop_frames();
+
 // Runs the real start-up on the real data/. With `with_audio` false the audio driver is
 // one that does not exist, so the game runs silent and sound takes no random draws.
 void start_game(bool with_audio = true);

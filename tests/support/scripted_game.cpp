@@ -6,7 +6,6 @@
 
 #include "game/board.h"
 #include "game/play.h"
-#include "media/clock.h"
 #include "media/input.h"
 #include "support/harness.h"
 
@@ -109,13 +108,7 @@ void Game::feed(long frame) {
   }
 }
 
-void Game::on_sleep(unsigned ms) {
-  if (ms != FRAME_MS) {
-    // Only the wait after the end display sleeps briefly: any key ends it.
-    if (game_done == 1) harness::push_key(KEY_S);
-    return;
-  }
-  long frame = harness::clock().frames - base_;
+void Game::on_frame(long frame) {
   frames_ = frame;
   if (game_done == 1 && end_frame_ == 0) end_frame_ = frame;
   for (auto& check : every_) check(frame);
@@ -127,13 +120,16 @@ void Game::on_sleep(unsigned ms) {
 
 void Game::play() {
   std::srand(seed_);
-  base_ = harness::clock().frames;
   frames_ = 0;
   end_frame_ = 0;
   feed(1);
-  harness::clock().on_sleep = [this](unsigned ms) { on_sleep(ms); };
+  // Only the wait after the end display sleeps briefly: any key ends it.
+  harness::each_frame([this](long frame) { on_frame(frame); },
+                      [](unsigned) {
+                        if (game_done == 1) harness::push_key(KEY_S);
+                      });
   play_game();
-  harness::clock().on_sleep = nullptr;
+  harness::stop_frames();
 }
 
 }  // namespace scripted

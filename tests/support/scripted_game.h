@@ -65,14 +65,14 @@ class Game {
 
  private:
   void feed(long frame);
-  void on_sleep(unsigned ms);
+  void on_frame(long frame);
 
   unsigned seed_;
   std::map<long, std::vector<std::function<void()>>> input_;
   std::map<long, std::vector<std::function<void()>>> checks_;
   std::vector<std::function<void(long)>> every_;
   long limit_ = 200000;
-  long base_ = 0, frames_ = 0, end_frame_ = 0;
+  long frames_ = 0, end_frame_ = 0;
   bool hit_limit_ = false;
 };
 

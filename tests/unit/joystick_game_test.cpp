@@ -24,13 +24,10 @@ class JoystickInGame : public testing::Test {
 }  // namespace
 
 TEST_F(JoystickInGame, ButtonsDoNotEndAPauseButAKeyDoes) {
-  long frame = 0;
   int timer_when_paused = -1;
   bool timer_moved_in_pause = false;
   int man_after_pause = -1;
-  harness::clock().on_sleep = [&](unsigned ms) {
-    if (ms != 50) return;  // the waits at the end of the game
-    frame++;
+  harness::each_frame([&](long frame) {
     if (frame == 2) harness::push_key(KEY_P);
     if (frame == 3) timer_when_paused = drop_timer;
     // Every button pressed and held, then the stick pushed: the pause goes on.
@@ -46,19 +43,16 @@ TEST_F(JoystickInGame, ButtonsDoNotEndAPauseButAKeyDoes) {
     if (frame == 11) man_after_pause = man_column;
     if (frame == 12) harness::push_key(KEY_ESCAPE);
     if (frame > 12) harness::push_key(KEY_SPACE);  // dismisses the bricks
-  };
+  });
   play_game();
   EXPECT_FALSE(timer_moved_in_pause);
   EXPECT_EQ(man_after_pause, 5);
 }
 
 TEST_F(JoystickInGame, StickWalksAndButtonsThrowGrabAndBringRows) {
-  long frame = 0;
   int column_after_stick = -1, rows_before = -1;
   bool row_came = false, grabbed = false;
-  harness::clock().on_sleep = [&](unsigned ms) {
-    if (ms != 50) return;
-    frame++;
+  harness::each_frame([&](long frame) {
     if (frame == 2) virtual_joystick::set_axis(0, 32767);  // right for one frame: one step
     if (frame == 3) virtual_joystick::set_axis(0, 0);
     if (frame == 4) column_after_stick = man_column;
@@ -75,7 +69,7 @@ TEST_F(JoystickInGame, StickWalksAndButtonsThrowGrabAndBringRows) {
       harness::push_key(KEY_ESCAPE);
     }
     if (frame > 7) harness::push_key(KEY_SPACE);
-  };
+  });
   play_game();
   EXPECT_EQ(column_after_stick, 6);
   EXPECT_TRUE(grabbed);
@@ -83,24 +77,23 @@ TEST_F(JoystickInGame, StickWalksAndButtonsThrowGrabAndBringRows) {
 }
 
 TEST_F(JoystickInGame, TheGameEndsOnlyOnceEveryButtonIsReleased) {
-  long frame = 0, waits_after_key = 0;
+  long waits_after_key = 0;
   bool key_sent = false;
-  harness::clock().on_sleep = [&](unsigned ms) {
-    if (ms == 50) {
-      frame++;
-      if (frame == 2) harness::push_key(KEY_ESCAPE);
-      return;
-    }
-    // After the bricks: a key with button 3 held ends the wait for a key, then the
-    // game waits for the button.
-    if (!key_sent) {
-      virtual_joystick::set_button(3, 1);
-      harness::push_key(KEY_RETURN);
-      key_sent = true;
-      return;
-    }
-    if (ms == 10 && ++waits_after_key == 5) virtual_joystick::set_button(3, 0);
-  };
+  harness::each_frame(
+      [](long frame) {
+        if (frame == 2) harness::push_key(KEY_ESCAPE);
+      },
+      [&](unsigned ms) {
+        // After the bricks: a key with button 3 held ends the wait for a key, then the
+        // game waits for the button.
+        if (!key_sent) {
+          virtual_joystick::set_button(3, 1);
+          harness::push_key(KEY_RETURN);
+          key_sent = true;
+          return;
+        }
+        if (ms == 10 && ++waits_after_key == 5) virtual_joystick::set_button(3, 0);
+      });
   play_game();
   EXPECT_GE(waits_after_key, 5);
 }

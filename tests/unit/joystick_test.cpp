@@ -165,14 +165,16 @@ TEST_F(FourButtonPad, WaitForReleaseEndsOnlyOnAPassWithNothingHeld) {
     virtual_joystick::set_button(2, c.released_in_sleep > 0 ? 1 : 0);
     poll_input();
     long naps = 0;
-    harness::clock().on_sleep = [&](unsigned ms) {
-      EXPECT_EQ(ms, 10u);
-      if (++naps == c.released_in_sleep) virtual_joystick::set_button(2, 0);
-      // A wait that never sees the release would otherwise never end.
-      if (naps > 100) throw std::runtime_error("still waiting after 100 passes");
-    };
+    harness::each_frame([](long) { ADD_FAILURE() << "a full frame's sleep in the wait"; },
+                        [&](unsigned ms) {
+                          EXPECT_EQ(ms, 10u);
+                          if (++naps == c.released_in_sleep) virtual_joystick::set_button(2, 0);
+                          // A wait that never sees the release would otherwise never end.
+                          if (naps > 100)
+                            throw std::runtime_error("still waiting after 100 passes");
+                        });
     wait_joystick_release();
-    harness::clock().on_sleep = nullptr;
+    harness::stop_frames();
     EXPECT_EQ(naps, c.passes) << "released in sleep " << c.released_in_sleep;
     EXPECT_EQ(SDL_JoystickGetButton(joystick, 2), 0);
   }
@@ -245,7 +247,7 @@ TEST(Joystick, NoDeviceOnlyWarnsAndEveryJoystickStepStandsAside) {
   EXPECT_EQ(joystick, nullptr);
   EXPECT_EQ(any_joystick_button(), 0);
   long naps = 0;
-  harness::clock().on_sleep = [&](unsigned) { naps++; };
+  harness::each_frame([&](long) { naps++; }, [&](unsigned) { naps++; });
   harness::push_key(KEY_A);
   wait_joystick_release();
   EXPECT_EQ(naps, 0);

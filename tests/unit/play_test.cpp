@@ -65,16 +65,8 @@ std::string pushed_down(const std::string& before, const std::string& new_row) {
   return new_row + "\n" + before.substr(0, before.size() - 11);
 }
 
-std::string row_of(scripted::PieceReplay& replay, int lvl) {
-  std::string row;
-  for (int c = 0; c < COLUMNS; c++) row += scripted::letter_of(replay.piece(lvl));
-  return row;
-}
-
-int filled_rows(int lvl) {
-  int n = lvl < 15 ? lvl : lvl - 9;
-  return (n < 9 ? n : 9) + 1;
-}
+// The four pictures of the warning sign, one of which shows in every warned frame.
+bool is_warning_tile(int tile) { return tile >= TILE_WARNING1 && tile < TILE_WARNING1 + 4; }
 
 bool board_area_all(int tile) {
   for (int r = 0; r < ROWS; r++)
@@ -115,18 +107,24 @@ TEST(Speed, TermsAndPeriodsByLevel) {
 TEST_F(Play, FirstRowComesAfterTwoPeriodsWithTheWarningBeforeIt) {
   struct Case {
     int level, period;
+    const char* new_row;  // the row the shipped game pushes in from seed 40 + level
+    int last_icon;        // the warning picture in the frame before the row
   };
-  constexpr Case cases[] = {{1, 340},  {4, 160}, {5, 275}, {13, 75}, {14, 64},
-                            {15, 140}, {19, 60}, {20, 40}, {21, 20}};
+  constexpr int W1 = TILE_WARNING1;
+  constexpr Case cases[] = {
+      {1, 340, "4334413321", W1 + 3}, {4, 160, "2314323313", W1 + 3},
+      {5, 275, "32T2231334", W1 + 2}, {13, 75, "3311431423", W1 + 2},
+      {14, 64, "1141331221", W1 + 3}, {15, 140, "6177.54.85", W1 + 3},
+      {19, 60, "7251.57721", W1 + 3}, {20, 40, "8258474137", W1 + 3},
+      {21, 20, ".517546273", W1 + 3},
+  };
   for (const Case& c : cases) {
     std::string what = "level " + std::to_string(c.level);
     level = c.level;
     const long row_frame = 2L * c.period;
     // The warning needs an armed timer, so it cannot come before the first expiry.
     const long warning_from = std::max(row_frame - 30, static_cast<long>(c.period) + 1);
-    scripted::PieceReplay replay(40u + static_cast<unsigned>(c.level), 600);
-    replay.skip_pieces(10 * filled_rows(c.level), c.level);
-    std::string new_row = row_of(replay, c.level);
+    const std::string new_row = c.new_row;
 
     Mix_HaltChannel(-1);  // with all channels busy a sound would take a draw
     scripted::Game game(40u + static_cast<unsigned>(c.level));
@@ -134,6 +132,7 @@ TEST_F(Play, FirstRowComesAfterTwoPeriodsWithTheWarningBeforeIt) {
     sounds.attach(game);
     std::string previous;
     std::vector<long> changes, warned;
+    int last_icon = -1;
     game.every_frame([&](long frame) {
       if (frame > row_frame + 5) return;  // the end display's frames
       std::string now = scripted::board_text();
@@ -144,8 +143,21 @@ TEST_F(Play, FirstRowComesAfterTwoPeriodsWithTheWarningBeforeIt) {
       }
       previous = now;
       if (warning == 1 && frame <= row_frame) warned.push_back(frame);
-      int icon = warning == 1 ? TILE_WARNING1 + drop_timer % 4 : TILE_BLACK;
-      EXPECT_TRUE(harness::cell_shows_tile(WARNING_X, ICON_Y, icon)) << what << ", frame " << frame;
+      // The sign pulses through its pictures while warned (which one for which timer the
+      // panel test pins) and is black otherwise.
+      int icon = harness::tile_at(WARNING_X, ICON_Y);
+      if (warning == 1) {
+        EXPECT_TRUE(is_warning_tile(icon)) << what << ", frame " << frame;
+        if (frame == row_frame - 1) {
+          EXPECT_EQ(icon, c.last_icon) << what;
+        }
+        if (frame > warning_from && frame < row_frame) {
+          EXPECT_NE(icon, last_icon) << what << ": the sign stood still in frame " << frame;
+        }
+      } else {
+        EXPECT_EQ(icon, TILE_BLACK) << what << ", frame " << frame;
+      }
+      last_icon = icon;
       long expected_timer = frame <= c.period ? frame % c.period : (frame - c.period) % c.period;
       EXPECT_EQ(drop_timer, expected_timer) << what << ", frame " << frame;
     });
@@ -163,9 +175,11 @@ TEST_F(Play, FirstRowComesAfterTwoPeriodsWithTheWarningBeforeIt) {
 }
 
 TEST_F(Play, ReturnAtTheStartBringsARowInTheFirstFrame) {
-  scripted::PieceReplay replay(7, 200);
-  replay.skip_pieces(20, 1);
-  std::string new_row = row_of(replay, 1);
+  // Level 1 from seed 7 in the shipped game: its two rows, then the row Return brings.
+  const std::string initial =
+      "2423144T31\n4111331411\n..........\n..........\n..........\n..........\n"
+      "..........\n..........\n..........\n..........\n..........\n";
+  const std::string new_row = "11423224W1";
   std::string start;
   scripted::Game game(7);
   SoundLog sounds;
@@ -188,10 +202,6 @@ TEST_F(Play, ReturnAtTheStartBringsARowInTheFirstFrame) {
     if (warning == 1) warned.push_back(frame);
   });
   // The starting board, as level 1 set it up, is what frame 1 pushed down.
-  scripted::PieceReplay first(7, 200);
-  std::string initial;
-  for (int r = 0; r < 2; r++) initial += row_of(first, 1) + "\n";
-  for (int r = 2; r < ROWS; r++) initial += "..........\n";
   game.play();
   EXPECT_EQ(start, pushed_down(initial, new_row));
   EXPECT_EQ(sounds.at(1), (std::vector<int>{SOUND_BEGIN, SOUND_BEGIN}));
@@ -415,11 +425,13 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
   struct Case {
     int level, max_before, max_after;
     bool interlude, won;
+    int next_needs, next_rows;  // the next level's lines to make and rows filled at its start
   };
   constexpr Case cases[] = {
-      {1, 10, 10, false, false}, {10, 10, 11, false, false}, {13, 20, 20, false, false},
-      {14, 14, 15, true, false}, {15, 10, 16, false, false}, {19, 19, 20, false, false},
-      {20, 10, 20, false, true}, {20, 20, 20, false, true},
+      {1, 10, 10, false, false, 8, 3},    {10, 10, 11, false, false, 35, 10},
+      {13, 20, 20, false, false, 44, 10}, {14, 14, 15, true, false, 47, 7},
+      {15, 10, 16, false, false, 50, 8},  {19, 19, 20, false, false, 62, 10},
+      {20, 10, 20, false, true, 65, 10},  {20, 20, 20, false, true, 65, 10},
   };
   for (const Case& c : cases) {
     std::string what = "from level " + std::to_string(c.level);
@@ -434,7 +446,7 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
     int man_tile = -1;
     game.every_frame([&](long frame) {
       // The first game frame of the next level; the interlude frames come before it.
-      if (seen_next || frame <= 3 || level != c.level + 1 || lines_needed != 3 * level + 2) return;
+      if (seen_next || frame <= 3 || level != c.level + 1 || lines_needed != c.next_needs) return;
       seen_next = true;
       EXPECT_EQ(drop_timer, 1) << what;
       EXPECT_EQ(drops_armed, 0) << what;
@@ -448,11 +460,11 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
     EXPECT_FALSE(game.hit_limit()) << what;
     EXPECT_EQ(level, c.level + 1) << what;
     EXPECT_EQ(max_level, c.max_after) << what;
-    EXPECT_EQ(lines_needed, 3 * level + 2) << what;
+    EXPECT_EQ(lines_needed, c.next_needs) << what;
     for (int r = 0; r < ROWS; r++) {
       bool any = false;
       for (int col = 0; col < COLUMNS; col++) any |= board[r][col] != EMPTY;
-      EXPECT_EQ(any, r < filled_rows(level)) << what << ", row " << r;
+      EXPECT_EQ(any, r < c.next_rows) << what << ", row " << r;
     }
     bool cleared_screen = false;
     for (const Rect& r : harness::pushes()) cleared_screen |= r.w == 480 && r.h == 624;

@@ -36,13 +36,6 @@ void fill_board_with_pattern() {
     }
 }
 
-// Calls `each` with the frame number (from 1) in the sleep of every frame.
-void on_frames(std::function<void(int)> each) {
-  harness::clock().on_sleep = [each, n = 0](unsigned ms) mutable {
-    if (ms == FRAME_MS) each(++n);
-  };
-}
-
 std::vector<harness::Rgb> area_pixels(int x, int y, int w, int h) {
   std::vector<harness::Rgb> out;
   for (int j = y; j < y + h; j++)
@@ -85,7 +78,7 @@ class Sequences : public testing::Test {
   }
   // The mixer's thread must not outlive the libraries while the process exits.
   void TearDown() override {
-    harness::clock().on_sleep = nullptr;
+    harness::stop_frames();
     if (use_sound == 1) Mix_CloseAudio();
   }
 };
@@ -116,7 +109,7 @@ TEST_F(Sequences, WinSoundsOnlyOnceTheRunningExplosionsHaveEnded) {
     harness::sounds_played().clear();
     harness::pushes().clear();
     long frames_before = harness::clock().frames;
-    on_frames([&](int n) {
+    harness::each_frame([&](long n) {
       if (n <= waiting_frames) {
         EXPECT_TRUE(harness::sounds_played().empty()) << "frame " << n;
         EXPECT_EQ(board[0][0], pattern_kind(0, 0)) << "row 0 wiped in frame " << n;
@@ -133,7 +126,7 @@ TEST_F(Sequences, WinSoundsOnlyOnceTheRunningExplosionsHaveEnded) {
       harness::pushes().clear();
     });
     level_won_sequence(2);
-    harness::clock().on_sleep = nullptr;
+    harness::stop_frames();
     EXPECT_GE(harness::clock().frames - frames_before, waiting_frames + 11 + 1);
     EXPECT_EQ(harness::sounds_played().size(), 1u);
   }
@@ -197,7 +190,7 @@ TEST_F(Sequences, WipeDrawsFlashesFromTheGeneratorAndTheManDances) {
     std::vector<harness::Rgb> panel = area_pixels(0, PANEL_Y, 480, 48);
     int first_slot = explosion_slot;
     int frames_seen = 0;
-    on_frames([&](int n) {
+    harness::each_frame([&](long n) {
       frames_seen = n;
       int f = n - 2;  // frame 1 is the wait for running explosions
       if (f < 0) {
@@ -228,7 +221,7 @@ TEST_F(Sequences, WipeDrawsFlashesFromTheGeneratorAndTheManDances) {
     });
     std::srand(wc.seed);
     level_won_sequence(wc.column);
-    harness::clock().on_sleep = nullptr;
+    harness::stop_frames();
     EXPECT_EQ(frames_seen, 1 + final_frame + 1);
     EXPECT_EQ(std::rand(), replay.next_draw) << "the wipe made other draws than expected";
     for (int r = 0; r < ROWS; r++)
@@ -251,7 +244,7 @@ TEST_F(Sequences, InterludeGlidesTheSadManAcrossWithoutATrail) {
   paint_window({200, 120, 40});
   harness::pushes().clear();
   int frames_seen = 0;
-  on_frames([&](int n) {
+  harness::each_frame([&](long n) {
     frames_seen = n;
     int x = 480 - 8 * (n - 1);
     std::vector<Rect> expected;
@@ -282,7 +275,7 @@ TEST_F(Sequences, InterludeGlidesTheSadManAcrossWithoutATrail) {
     }
   });
   uh_oh_interlude();
-  harness::clock().on_sleep = nullptr;
+  harness::stop_frames();
   EXPECT_EQ(frames_seen, 67);
   EXPECT_TRUE(harness::area_black(0, 0, 480, 624));
 }
@@ -316,7 +309,7 @@ TEST_F(Sequences, GameOverBricksCoverTheBoardRowByRowAndKeepTheQueuedKey) {
   ASSERT_TRUE(harness::cell_shows_tile(48 * 4, MAN_Y, TILE_HAPPY));
   harness::sounds_played().clear();
   int frames_seen = 0;
-  on_frames([&](int n) {
+  harness::each_frame([&](long n) {
     frames_seen = n;
     EXPECT_TRUE(harness::cell_shows_tile(48 * 4, MAN_Y, TILE_SAD)) << "frame " << n;
     for (int r = 0; r < ROWS; r++)
@@ -329,7 +322,7 @@ TEST_F(Sequences, GameOverBricksCoverTheBoardRowByRowAndKeepTheQueuedKey) {
     if (n == 3) harness::push_key(KEY_SPACE);
   });
   game_over_display();
-  harness::clock().on_sleep = nullptr;
+  harness::stop_frames();
   EXPECT_EQ(frames_seen, 11);
   EXPECT_EQ(man_happy, 0);
   ASSERT_EQ(harness::sounds_played().size(), 1u);

@@ -90,19 +90,15 @@ TEST_F(Mixer, MusicIsWantedOnlyWhenOnAndSilent) {
 TEST_F(Mixer, LeavingAPauseStartsAFreshlyDrawnGameTrack) {
   harness::record_music();
   level = 1;
-  long frame = 0;
   std::vector<int> playing_during_pause;
-  harness::clock().on_sleep = [&](unsigned ms) {
-    if (ms != 50) {
-      harness::push_key(KEY_ESCAPE);  // the end-of-game wait
-      return;
-    }
-    frame++;
-    if (frame == 3) harness::push_key(KEY_P);
-    if (frame >= 4 && frame <= 6) playing_during_pause.push_back(Mix_PlayingMusic());
-    if (frame == 6) harness::push_key(KEY_LEFT);  // ends the pause, does nothing else
-    if (frame == 8) harness::push_key(KEY_ESCAPE);
-  };
+  harness::each_frame(
+      [&](long frame) {
+        if (frame == 3) harness::push_key(KEY_P);
+        if (frame >= 4 && frame <= 6) playing_during_pause.push_back(Mix_PlayingMusic());
+        if (frame == 6) harness::push_key(KEY_LEFT);  // ends the pause, does nothing else
+        if (frame == 8) harness::push_key(KEY_ESCAPE);
+      },
+      [](unsigned) { harness::push_key(KEY_ESCAPE); });  // the end-of-game wait
   play_game();
   ASSERT_GE(harness::music_started().size(), 2u);
   for (int track : harness::music_started()) {

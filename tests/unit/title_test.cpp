@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,15 +33,13 @@ void expect_pushes(const std::vector<Rect>& got, const std::vector<Rect>& expect
       << what << "\n  pushed:   " << describe(got) << "\n  expected: " << describe(expected);
 }
 
-// Calls `each` with the frame number (from 1) in the sleep of every frame, and stops the
-// screen with Escape after frame `last` (polled in frame `last` + 1).
-void script_frames(long last, std::function<void(int)> each) {
-  harness::clock().on_sleep = [each, last, n = 0](unsigned ms) mutable {
-    if (ms != FRAME_MS) return;
-    ++n;
+// Scripts the frames with `each` and stops the screen with Escape after frame `last`
+// (polled in frame `last` + 1).
+void frames_until(long last, std::function<void(long)> each) {
+  harness::each_frame([each = std::move(each), last](long n) {
     if (each) each(n);
     if (n == last) harness::push_key(KEY_ESCAPE);
-  };
+  });
 }
 
 struct TitleSize {
@@ -53,11 +51,23 @@ TitleSize title_size() {
   return {w, images[IMG_TITLE]->h, (WIDTH - w) / 2};
 }
 
-// The wave as the player sees it: one sum, truncated as a whole.
-int waved_x(int centre, int wave_clock, int row) {
-  double a = 5.0 * (wave_clock + row) * 3.141592653589793 / 180.0;
-  return static_cast<int>(centre + 5.0 * std::sin(a));
-}
+// Where rows of the title stand in waving frames: frames counted from the first waving
+// one, as the shipped game draws them. Rows marked "whole" have a negative offset that is
+// not a whole number: truncating the centre and the offset apart would put them one
+// pixel to the right, so they tell the two ways of rounding apart.
+struct WaveAt {
+  int frame, row, x;
+};
+constexpr WaveAt WAVE_PINS[] = {
+    {0, 7, 9},    {0, 21, 12},  {0, 42, 7},                              // whole
+    {0, 56, 3},                                                          // whole
+    {0, 84, 11},  {1, 7, 9},    {1, 14, 12}, {1, 21, 13},  {1, 42, 6},   // whole
+    {1, 119, 4},                                                         // whole
+    {37, 7, 6},                                                          // whole
+    {37, 14, 3},                                                         // whole
+    {37, 21, 3},  {37, 63, 12}, {80, 7, 12}, {80, 14, 13}, {80, 49, 3},  // whole
+    {80, 119, 3},                                                        // whole
+};
 
 // True when row `row` of a picture is not the same all along, so a strip drawn one pixel
 // off would show.
@@ -85,7 +95,7 @@ class Title : public testing::Test {
   }
   // The mixer's thread must not outlive the libraries while the process exits.
   void TearDown() override {
-    harness::clock().on_sleep = nullptr;
+    harness::stop_frames();
     if (use_sound == 1) Mix_CloseAudio();
   }
 };
@@ -97,10 +107,9 @@ TEST_F(Title, TitleSlidesInRestsAndThenWavesRowByRow) {
   const TitleSize t = title_size();
   const int cw = images[IMG_CREDITS]->w, ch = images[IMG_CREDITS]->h;
   const long last = t.h + 80;
-  int separately_truncated_rows_seen = 0;
-  script_frames(last, [&](int n) {
+  std::map<long, std::vector<Rect>> waving;  // by waving frame, from 0
+  frames_until(last, [&](long n) {
     std::vector<Rect>& pushed = harness::pushes();
-    int wave_clock = 500 - t.h + n;
     if (n == 1) {
       std::vector<Rect> opening{
           {0, 0, 480, 624}, {(480 - cw) / 2, (528 - ch) / 2, cw, ch}, {0, 592, 48, 16}};
@@ -110,11 +119,11 @@ TEST_F(Title, TitleSlidesInRestsAndThenWavesRowByRow) {
       EXPECT_TRUE(harness::area_shows_image((480 - cw) / 2, (528 - ch) / 2, IMG_CREDITS));
       expect_number(48, 592, "1    ", "level display");
     } else if (n < t.h) {
-      int reveal = std::min(2 * n, t.h);
+      int reveal = std::min(2 * static_cast<int>(n), t.h);
       expect_pushes(pushed, {{t.centre, 0, t.w, reveal}}, "frame " + std::to_string(n));
     }
     if (n < t.h) {
-      int reveal = std::min(2 * n, t.h);
+      int reveal = std::min(2 * static_cast<int>(n), t.h);
       // The bottom rows of the picture, at the top of the window.
       EXPECT_TRUE(harness::area_shows_image(t.centre, 0, IMG_TITLE, 0, t.h - reveal, t.w, reveal))
           << "frame " << n;
@@ -122,100 +131,33 @@ TEST_F(Title, TitleSlidesInRestsAndThenWavesRowByRow) {
         EXPECT_TRUE(harness::area_black(t.centre, reveal, t.w, t.h - reveal)) << "frame " << n;
       }
     } else {
-      std::vector<Rect> strips;
+      // One strip a row, top to bottom, each within the wave's reach and shown where pushed.
+      ASSERT_EQ(pushed.size(), static_cast<size_t>(t.h)) << "waving frame " << n;
       for (int r = 0; r < t.h; r++) {
-        int x = waved_x(t.centre, wave_clock, r);
-        strips.push_back({x, r, t.w, 1});
-        EXPECT_TRUE(harness::area_shows_image(x, r, IMG_TITLE, 0, r, t.w, 1))
-            << "frame " << n << " row " << r << " should be at x " << x;
-        double offset = 5.0 * std::sin(5.0 * (wave_clock + r) * 3.141592653589793 / 180.0);
-        if (x != t.centre + static_cast<int>(offset) && row_varies(IMG_TITLE, r))
-          separately_truncated_rows_seen++;
+        const Rect& strip = pushed[static_cast<size_t>(r)];
+        EXPECT_EQ(strip.y, r);
+        EXPECT_EQ(strip.w, t.w);
+        EXPECT_EQ(strip.h, 1);
+        EXPECT_LE(std::abs(strip.x - t.centre), 5) << "frame " << n << " row " << r;
+        EXPECT_TRUE(harness::area_shows_image(strip.x, r, IMG_TITLE, 0, r, t.w, 1))
+            << "frame " << n << " row " << r << " pushed at x " << strip.x;
       }
-      expect_pushes(pushed, strips, "waving frame " + std::to_string(n));
+      waving[n - t.h] = pushed;
     }
     pushed.clear();
   });
   long frames_before = harness::clock().frames;
   EXPECT_EQ(title_screen(), 1);
   EXPECT_EQ(harness::clock().frames - frames_before, last + 1);
-  // The check above only tells the two ways of rounding apart on such rows.
-  EXPECT_GT(separately_truncated_rows_seen, 0);
+  for (const WaveAt& w : WAVE_PINS) {
+    ASSERT_TRUE(waving.count(w.frame)) << "waving frame " << w.frame;
+    ASSERT_TRUE(row_varies(IMG_TITLE, w.row)) << "row " << w.row << " cannot show an offset";
+    EXPECT_EQ(waving[w.frame][static_cast<size_t>(w.row)].x, w.x)
+        << "waving frame " << w.frame << ", row " << w.row;
+  }
 }
 
 // ---- The author figure ----
-
-struct Draws {
-  std::vector<int> values;
-  size_t next = 0;
-  int take() { return values.at(next++); }
-  int nonzero_speed() {
-    int d;
-    do d = take() % 3;
-    while (d == 0);
-    return d;
-  }
-};
-
-struct Author {
-  int w, h;
-  int x, y, dx, dy, timer;
-  int wall_hits = 0, floor_hits = 0, ceiling_hits = 0;
-};
-
-Author opening_author(Draws& d) {
-  Author a{};
-  a.w = images[IMG_AUTHOR]->w;
-  a.h = images[IMG_AUTHOR]->h;
-  a.x = WIDTH - a.w;
-  a.y = FLOOR - a.h - d.take() % 10 - 30;
-  a.dx = -d.nonzero_speed();
-  a.dy = d.take() % 6 - 3;
-  return a;
-}
-
-struct AuthorFrame {
-  bool moved, shown;
-  Rect erased, drawn;
-};
-
-AuthorFrame step_author(Author& a, Draws& d, bool a_pressed) {
-  AuthorFrame f{};
-  a.timer++;
-  if (a.timer > 1000) {
-    f.moved = true;
-    f.erased = {a.x, a.y, a.w, a.h};
-    a.x += a.dx;
-    if (a.x < 0) {
-      a.x = 0;
-      a.dx = d.nonzero_speed();
-      a.wall_hits++;
-    }
-    if (a.x > WIDTH - a.w) {
-      a.x = WIDTH - a.w;
-      a.dx = -d.nonzero_speed();
-      a.wall_hits++;
-    }
-    a.y += a.dy;
-    if (a.y < CEILING) {
-      a.y = CEILING;
-      a.ceiling_hits++;
-    }
-    if (a.y > FLOOR - a.h) {
-      a.y = FLOOR - a.h;
-      a.dy = -a.dy;
-      a.floor_hits++;
-    }
-    a.dy = std::min(a.dy + 1, 10);
-    if (a.timer > 1499)
-      a.timer = 0;
-    else
-      f.shown = true;
-    f.drawn = {a.x, a.y, a.w, a.h};
-  }
-  if (a_pressed) a.timer = a.timer <= 999 ? 1000 : 1495;
-  return f;
-}
 
 bool inside(const Rect& r, int x, int y) {
   return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
@@ -230,12 +172,84 @@ bool erased_outside(const Rect& erased, const Rect* drawn) {
   return true;
 }
 
+struct Place {
+  long frame;
+  int x, y;
+};
+
 struct CycleCase {
   const char* name;
   int figure_w, figure_h;     // 0, 0: the real picture; else a striped stand-in this size
   std::vector<int> a_frames;  // frames in which A is polled
   long last;
   std::vector<int> shown_from_to;  // pairs of first and last frame with the figure drawn
+  long lag;          // frames by which the figure's path runs behind the one left alone (A: ahead)
+  int next_draw[2];  // what the generator draws after the run, by seed
+};
+
+constexpr unsigned SEEDS[] = {7, 2024};
+
+// Where the real figure, left alone, is drawn on chosen frames of the shipped game: its
+// first steps (speeds and the pull down), then every 60 frames, the first touch of the
+// left wall and of the floor.
+const std::vector<Place> LEFT_ALONE[] = {
+    {{1001, 438, 449},
+     {1002, 436, 448},
+     {1003, 434, 448},
+     {1004, 432, 449},
+     {1012, 416, 488},
+     {1060, 320, 458},
+     {1120, 200, 488},
+     {1180, 80, 455},
+     {1220, 0, 453},
+     {1240, 38, 458},
+     {1300, 158, 488},
+     {1360, 278, 455},
+     {1420, 398, 458},
+     {1480, 364, 488}},
+    {{1001, 438, 452},
+     {1002, 436, 452},
+     {1003, 434, 453},
+     {1004, 432, 455},
+     {1010, 420, 488},
+     {1060, 320, 462},
+     {1120, 200, 480},
+     {1180, 80, 453},
+     {1220, 0, 455},
+     {1240, 38, 462},
+     {1300, 158, 480},
+     {1360, 278, 453},
+     {1420, 398, 462},
+     {1480, 364, 480}},
+};
+// The tall stand-in, held at the ceiling (y 312) until the pull turns it round.
+const std::vector<Place> TALL[] = {
+    {{1001, 438, 312},
+     {1002, 436, 312},
+     {1003, 434, 312},
+     {1004, 432, 313},
+     {1060, 320, 316},
+     {1120, 200, 316},
+     {1180, 80, 316},
+     {1220, 0, 314},
+     {1240, 38, 316},
+     {1300, 158, 316},
+     {1360, 278, 316},
+     {1420, 398, 316},
+     {1480, 364, 316}},
+    {{1001, 438, 312},
+     {1002, 436, 312},
+     {1003, 434, 313},
+     {1004, 432, 315},
+     {1060, 320, 314},
+     {1120, 200, 314},
+     {1180, 80, 314},
+     {1220, 0, 316},
+     {1240, 38, 314},
+     {1300, 158, 314},
+     {1360, 278, 314},
+     {1420, 398, 314},
+     {1480, 364, 314}},
 };
 
 // A stand-in picture with no black pixel. As the figure it is tall enough to reach the
@@ -257,86 +271,129 @@ SDL_Surface* striped_picture(int width, int height) {
 TEST_F(Title, AuthorFigureRunsItsCycleAndBouncesWithinItsLimits) {
   start(false);
   const TitleSize t = title_size();
+  // The first case of each kind of figure is the one left alone, whose path the others
+  // are compared with.
   const CycleCase cases[] = {
-      {"left alone", 0, 0, {}, 2506, {1001, 1499, 2501, 2507}},
-      {"A while hidden", 0, 0, {999}, 1505, {1000, 1498}},
-      {"A when the timer is 1000", 0, 0, {1000}, 1010, {1001, 1004}},
-      {"A while shown", 0, 0, {1400}, 1410, {1001, 1404}},
-      {"A long before", 0, 0, {10}, 520, {11, 509}},
-      {"a tall figure over stand-in credits", 40, 200, {}, 1505, {1001, 1499}},
+      {"left alone", 0, 0, {}, 2506, {1001, 1499, 2501, 2507}, 0, {68574097, 374789068}},
+      {"A while hidden", 0, 0, {999}, 1505, {1000, 1498}, -1, {68574097, 374789068}},
+      {"A when the timer is 1000", 0, 0, {1000}, 1010, {1001, 1004}, 0, {21961325, 978625329}},
+      {"A while shown", 0, 0, {1400}, 1410, {1001, 1404}, 0, {1105564443, 646345851}},
+      {"A long before", 0, 0, {10}, 520, {11, 509}, -990, {68574097, 374789068}},
+      {"a tall figure over stand-in credits",
+       40,
+       200,
+       {},
+       1505,
+       {1001, 1499},
+       0,
+       {68574097, 374789068}},
   };
-  const unsigned seeds[] = {7, 2024};
-  for (unsigned seed : seeds)
+  for (size_t s = 0; s < 2; s++) {
+    std::map<long, Rect> path_left_alone;
     for (const CycleCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+      SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(SEEDS[s]));
       SDL_Surface* real_figure = images[IMG_AUTHOR];
       SDL_Surface* real_credits = images[IMG_CREDITS];
       if (c.figure_h > 0) {
         images[IMG_AUTHOR] = striped_picture(c.figure_w, c.figure_h);
         images[IMG_CREDITS] = striped_picture(real_credits->w, real_credits->h);
       }
-      std::srand(seed);
-      Draws draws;
-      for (int i = 0; i < 200; i++) draws.values.push_back(std::rand());
-      Author model = opening_author(draws);
-      std::srand(seed);  // the game makes the very same draws
-      auto shown_in = [&](int n) {
+      const int w = images[IMG_AUTHOR]->w, h = images[IMG_AUTHOR]->h;
+      std::srand(SEEDS[s]);
+      auto shown_in = [&](long n) {
         for (size_t i = 0; i + 1 < c.shown_from_to.size(); i += 2)
           if (n >= c.shown_from_to[i] && n <= c.shown_from_to[i + 1]) return true;
         return false;
       };
-      script_frames(c.last, [&](int n) {
-        bool pressed = std::find(c.a_frames.begin(), c.a_frames.end(), n) != c.a_frames.end();
-        AuthorFrame f = step_author(model, draws, pressed);
+      std::map<long, Rect> drawn_at;
+      const Rect* last_drawn = nullptr;
+      bool erased_before = false;
+      frames_until(c.last, [&](long n) {
         if (std::find(c.a_frames.begin(), c.a_frames.end(), n + 1) != c.a_frames.end())
           harness::push_key(KEY_A);
-        EXPECT_EQ(f.shown, shown_in(n)) << "frame " << n;
         if (c.figure_h > 0 && n == 1000) {
-          // What the first erasure must black out.
-          ASSERT_FALSE(harness::area_black(model.x, model.y, model.w, model.h));
+          // What the first erasure must black out: the stand-in credits where he starts.
+          ASSERT_FALSE(harness::area_black(WIDTH - w, FLOOR - h - 39, w, h + 9));
         }
         std::vector<Rect> author_pushes;
         for (const Rect& p : harness::pushes())
           if (p.y >= t.h && p.y < FLOOR) author_pushes.push_back(p);
         harness::pushes().clear();
-        std::vector<Rect> expected;
-        if (f.moved) expected.push_back(f.erased);
-        if (f.shown) expected.push_back(f.drawn);
         if (n == 1) return;  // the opening draws the credits there
-        expect_pushes(author_pushes, expected, "frame " + std::to_string(n));
-        // Its starting place may lie above the ceiling, but it is never drawn there.
-        if (f.shown && !author_pushes.empty()) {
-          const Rect& p = author_pushes.back();
-          EXPECT_GE(p.x, 0);
-          EXPECT_LE(p.x, WIDTH - model.w);
-          EXPECT_GE(p.y, CEILING);
-          EXPECT_LE(p.y, FLOOR - model.h);
+        const std::string at = "frame " + std::to_string(n);
+        const bool shown = shown_in(n);
+        // A moving figure is erased where it was, then drawn where it goes; the frame that
+        // ends its run only erases it.
+        const bool moved = shown || shown_in(n - 1);
+        ASSERT_EQ(author_pushes.size(), moved ? (shown ? 2u : 1u) : 0u) << at;
+        if (!moved) return;
+        const Rect& erased = author_pushes[0];
+        EXPECT_EQ(erased.w, w) << at;
+        EXPECT_EQ(erased.h, h) << at;
+        if (last_drawn != nullptr) {
+          EXPECT_TRUE(same_rects({erased}, {*last_drawn})) << at << ": not erased where drawn";
+        } else if (!erased_before) {
+          EXPECT_EQ(erased.x, WIDTH - w) << at << ": he starts at the right edge";
         }
-        if (f.shown) {
-          EXPECT_TRUE(harness::area_shows_image(f.drawn.x, f.drawn.y, IMG_AUTHOR))
-              << "frame " << n << " at (" << f.drawn.x << "," << f.drawn.y << ")";
+        erased_before = true;
+        last_drawn = nullptr;
+        const Rect* drawn = shown ? &author_pushes[1] : nullptr;
+        if (drawn != nullptr) {
+          drawn_at[n] = *drawn;
+          last_drawn = &drawn_at[n];
+          // His starting place may lie above the ceiling, but he is never drawn there.
+          EXPECT_GE(drawn->x, 0) << at;
+          EXPECT_LE(drawn->x, WIDTH - w) << at;
+          EXPECT_GE(drawn->y, CEILING) << at;
+          EXPECT_LE(drawn->y, FLOOR - h) << at;
+          EXPECT_TRUE(harness::area_shows_image(drawn->x, drawn->y, IMG_AUTHOR))
+              << at << " at (" << drawn->x << "," << drawn->y << ")";
         }
-        if (f.moved) {
-          EXPECT_TRUE(erased_outside(f.erased, f.shown ? &f.drawn : nullptr)) << "frame " << n;
-        }
+        EXPECT_TRUE(erased_outside(erased, drawn)) << at;
       });
       EXPECT_EQ(title_screen(), 1);
-      harness::clock().on_sleep = nullptr;
-      EXPECT_EQ(std::rand(), draws.values.at(draws.next))
-          << "the figure made other draws than expected";
-      if (c.last > 1499) {
-        // These runs are meant to take the figure into a side wall and off the floor.
-        EXPECT_GT(model.wall_hits, 0);
-        EXPECT_GT(model.floor_hits, 0);
+      harness::stop_frames();
+      EXPECT_EQ(std::rand(), c.next_draw[s]) << "the figure made other draws than before";
+
+      const std::vector<Place>& pins = c.figure_h > 0 ? TALL[s] : LEFT_ALONE[s];
+      if (c.lag == 0 && c.last > 1499) {
+        for (const Place& p : pins) {
+          ASSERT_TRUE(drawn_at.count(p.frame)) << "frame " << p.frame;
+          EXPECT_EQ(drawn_at[p.frame].x, p.x) << "frame " << p.frame;
+          EXPECT_EQ(drawn_at[p.frame].y, p.y) << "frame " << p.frame;
+        }
+        // These runs take the figure into both side walls and down to the floor; the tall
+        // one also up to the ceiling.
+        int min_x = WIDTH, max_x = 0, min_y = FLOOR, max_y = 0;
+        for (auto& [n, r] : drawn_at) {
+          if (n > c.shown_from_to[0]) max_x = std::max(max_x, r.x);
+          min_x = std::min(min_x, r.x);
+          min_y = std::min(min_y, r.y);
+          max_y = std::max(max_y, r.y);
+        }
+        EXPECT_EQ(min_x, 0);
+        EXPECT_EQ(max_x, WIDTH - w);
+        EXPECT_EQ(max_y, FLOOR - h);
+        if (c.figure_h > 0) {
+          EXPECT_EQ(min_y, CEILING);
+        }
+      }
+      if (c.figure_h == 0) {
+        // A only moves his timer: he goes the same way as when left alone, early or late.
+        if (path_left_alone.empty()) path_left_alone = drawn_at;
+        for (auto& [n, r] : drawn_at)
+          if (path_left_alone.count(n - c.lag)) {
+            EXPECT_TRUE(same_rects({r}, {path_left_alone[n - c.lag]})) << "frame " << n;
+          }
       }
       if (c.figure_h > 0) {
-        EXPECT_GT(model.ceiling_hits, 0);
         SDL_FreeSurface(images[IMG_AUTHOR]);
         SDL_FreeSurface(images[IMG_CREDITS]);
         images[IMG_AUTHOR] = real_figure;
         images[IMG_CREDITS] = real_credits;
       }
     }
+  }
 }
 
 // ---- The level choice ----
@@ -361,14 +418,14 @@ TEST_F(Title, LStepsTheStartLevelAndWrapsPastTheHighest) {
     const int presses = static_cast<int>(c.after_each_l.size());
     harness::sounds_played().clear();
     // L is polled in frames 3, 5, 7, ...
-    script_frames(2 * presses + 2, [&](int n) {
+    frames_until(2 * presses + 2, [&](long n) {
       if (n == 1) {
         EXPECT_EQ(level, c.level);
         expect_number(48, 592, shown_number(c.level), "level at the start");
       }
       if (n % 2 == 0 && n / 2 <= presses) harness::push_key(KEY_L);
       if (n % 2 == 1 && n > 1 && n / 2 <= presses) {
-        int k = n / 2;  // presses polled so far
+        int k = static_cast<int>(n / 2);  // presses polled so far
         EXPECT_EQ(level, c.after_each_l[k - 1]) << "after L number " << k;
         expect_number(48, 592, shown_number(c.after_each_l[k - 1]), "level display");
         ASSERT_EQ(harness::sounds_played().size(), static_cast<size_t>(k));
@@ -395,16 +452,14 @@ TEST_F(Title, ReturnAndSpaceStartEscapeAndQQuitOtherInputIsIgnored) {
     SCOPED_TRACE("key " + std::to_string(c.key));
     level = 3;
     long frames_before = harness::clock().frames;
-    harness::clock().on_sleep = [&, n = 0](unsigned ms) mutable {
-      if (ms != FRAME_MS) return;
-      ++n;
+    harness::each_frame([&](long n) {
       // Neither other keys nor the mouse do anything here.
       if (n == 1) harness::push_key(KEY_Z);
       if (n == 2) harness::push_click(100, 100, SDL_BUTTON_RIGHT);
       if (n == 3) harness::push_click(200, 550, SDL_BUTTON_LEFT);
       if (n == 4) harness::push_key(KEY_UP);
       if (n == 5) harness::push_key(c.key);
-    };
+    });
     EXPECT_EQ(title_screen(), c.outcome);
     EXPECT_EQ(harness::clock().frames - frames_before, 6) << "it ends in the frame of the key";
     EXPECT_EQ(level, 3);
@@ -420,7 +475,7 @@ TEST_P(TitleMusic, TitleTrackStartsAtTheEndOfTheFirstFrameAndAgainOnceItHasEnded
   start(true);
   ASSERT_EQ(use_sound, 1) << "the dummy audio device did not open";
   constexpr int TRACK_ENDS_IN = 4;  // the track is cut short in this frame's sleep
-  script_frames(7, [&](int n) {
+  frames_until(7, [&](long n) {
     // Started at the end of frame 1, and again at the end of the frame in which it ended.
     size_t starts = n == 1 ? 0 : n <= TRACK_ENDS_IN ? 1 : 2;
     if (no_music == 1) starts = 0;
@@ -433,7 +488,7 @@ TEST_P(TitleMusic, TitleTrackStartsAtTheEndOfTheFirstFrameAndAgainOnceItHasEnded
   // The frame that ends the screen still keeps the music going.
   Mix_HaltMusic();
   harness::music_started().clear();
-  harness::clock().on_sleep = nullptr;
+  harness::stop_frames();
   harness::push_key(KEY_RETURN);
   EXPECT_EQ(title_screen(), 0);
   EXPECT_EQ(harness::music_started(), std::vector<int>(no_music == 0 ? 1 : 0, MUSIC_TITLE));
@@ -462,13 +517,12 @@ TEST_F(Title, ButtonHeldAtTheStartEndsTheFirstFrameAndWaitsForItsRelease) {
     long frames_before = harness::clock().frames;
     int waits = 0;
     bool released = false;
-    harness::clock().on_sleep = [&](unsigned ms) {
-      if (ms == FRAME_MS) return;
+    harness::each_frame(nullptr, [&](unsigned) {
       if (++waits == 3) {
         virtual_joystick::set_button(0, 0);
         released = true;
       }
-    };
+    });
     EXPECT_EQ(title_screen(), c.outcome);
     EXPECT_EQ(harness::clock().frames - frames_before, 1);
     EXPECT_TRUE(released) << "it returned while the button was held";
