@@ -15,7 +15,8 @@ namespace harness {
 
 // The virtual clock: ticks stand still until the game sleeps, and a sleep advances them
 // at once. `on_sleep` runs inside every sleep (after time has advanced), which is where a
-// scripted test injects input or looks at the state; `frames` counts full frame sleeps.
+// scripted test injects input or looks at the state: tests set it through `each_frame`.
+// `frames` counts full frame sleeps.
 struct VirtualClock {
   unsigned now = 1000;
   long frames = 0;

@@ -15,23 +15,6 @@ namespace {
 constexpr char LETTERS[] = ".12345678XTW";
 }
 
-PieceReplay::PieceReplay(unsigned seed, int draws) {
-  std::srand(seed);
-  for (int i = 0; i < draws; i++) draws_.push_back(std::rand());
-  std::srand(seed);
-}
-
-int PieceReplay::piece(int level) {
-  int kind = draw() % 4 + 1;
-  if (level >= 15) kind = draw() % 9;
-  if (draw() % 40 == 0) kind = draw() % 3 + BOMB;
-  return kind;
-}
-
-void PieceReplay::skip_pieces(int count, int level) {
-  for (int i = 0; i < count; i++) piece(level);
-}
-
 int kind_of(char letter) {
   for (int kind = 0; LETTERS[kind] != 0; kind++)
     if (LETTERS[kind] == letter) return kind;

@@ -11,22 +11,6 @@
 
 namespace scripted {
 
-// The draws of the C library's generator from a seed, taken in advance (the generator is
-// seeded again afterwards), and read back the way each new piece must use them: a gem 1-4;
-// from level 15 a second draw for 0-8 in its place; then one in forty a further draw picks
-// bomb, clock or wildcard.
-class PieceReplay {
- public:
-  PieceReplay(unsigned seed, int draws);
-  int draw() { return draws_.at(next_++); }
-  int piece(int level);
-  void skip_pieces(int count, int level);
-
- private:
-  std::vector<int> draws_;
-  size_t next_ = 0;
-};
-
 // Board fixtures in text: one character per cell, '.' empty, '1' to '8' the gems, 'X' bomb,
 // 'T' clock, 'W' wildcard.
 int kind_of(char letter);

@@ -3,22 +3,27 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace harness {
 
 class TempDir {
  public:
   // A new, empty directory in the system's temp directory, named from `stem`.
-  explicit TempDir(const std::string& stem = "vantrik-test") {
+  explicit TempDir(const std::string& stem = "vantrik-test") : owner_(getpid()) {
     std::string name = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
     if (mkdtemp(name.data()) != nullptr) path_ = name;
   }
   ~TempDir() {
-    if (path_.empty()) return;
+    // A forked child (a death test) that ends normally runs the destructors it inherited;
+    // only the process that made the directory removes it.
+    if (path_.empty() || getpid() != owner_) return;
     std::error_code ignored;
     // Files a test made read-only, or a directory it locked, must not keep the tree alive.
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
@@ -34,6 +39,15 @@ class TempDir {
 
  private:
   std::string path_;
+  pid_t owner_;
 };
+
+// A temporary directory that lives until the process ends (each unit test runs in a
+// process of its own), for helpers that hand out a path.
+inline std::string temp_dir_for_this_run(const std::string& stem) {
+  static std::vector<std::unique_ptr<TempDir>> kept;
+  kept.push_back(std::make_unique<TempDir>(stem));
+  return kept.back()->path();
+}
 
 }  // namespace harness

@@ -14,12 +14,10 @@
 
 #include "shell/progress.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace {
-std::string make_temp_dir() {
-  std::string name = (std::filesystem::temp_directory_path() / "vantrik-progress-XXXXXX").string();
-  return mkdtemp(name.data());
-}
+std::string make_temp_dir() { return harness::temp_dir_for_this_run("vantrik-progress"); }
 
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

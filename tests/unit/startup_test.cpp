@@ -15,12 +15,12 @@
 #include "media/sound.h"
 #include "shell/startup.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 
 namespace {
 // A copy of data/ without `missing` (a path below data/), made the working directory.
 void work_in_data_copy_without(const std::string& missing) {
-  std::string name = (std::filesystem::temp_directory_path() / "vantrik-data-XXXXXX").string();
-  std::string dir = mkdtemp(name.data());
+  std::string dir = harness::temp_dir_for_this_run("vantrik-data");
   std::string cmd = "cp -r data '" + dir + "/' && rm '" + dir + "/data/" + missing + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -59,41 +59,28 @@ TEST(Startup, LeavesTheGameReadyWithTheSplashShown) {
 }
 
 TEST(Startup, MissingFirstPictureFailsBeforeAnythingShows) {
-  EXPECT_EXIT(
-      {
-        work_in_data_copy_without("images/block.bmp");
-        setup_reporting_pushes();
-      },
-      ::testing::ExitedWithCode(1),
-      "^(Warning[^\n]*\n)*data//images/block\\.bmp: can't load: [^\n]+\n$");
+  work_in_data_copy_without("images/block.bmp");  // in the parent, which removes it
+  EXPECT_EXIT({ setup_reporting_pushes(); }, ::testing::ExitedWithCode(1),
+              "^(Warning[^\n]*\n)*data//images/block\\.bmp: can't load: [^\n]+\n$");
 }
 
 TEST(Startup, MissingLatePictureFailsAfterTheSplash) {
+  work_in_data_copy_without("images/uhoh.bmp");  // in the parent, which removes it
   EXPECT_EXIT(
-      {
-        work_in_data_copy_without("images/uhoh.bmp");
-        setup_reporting_pushes();
-      },
-      ::testing::ExitedWithCode(1),
+      { setup_reporting_pushes(); }, ::testing::ExitedWithCode(1),
       "^(Warning[^\n]*\n)*push 192,304,96,16\ndata//images/uhoh\\.bmp: can't load: [^\n]+\n$");
 }
 
 TEST(Startup, MissingSoundWithAudioOnFails) {
-  EXPECT_EXIT(
-      {
-        work_in_data_copy_without("sounds/got.wav");
-        harness::start_game(true);
-      },
-      ::testing::ExitedWithCode(1), "Couldn't load data//sounds/got\\.wav: .+\n$");
+  work_in_data_copy_without("sounds/got.wav");  // in the parent, which removes it
+  EXPECT_EXIT({ harness::start_game(true); }, ::testing::ExitedWithCode(1),
+              "Couldn't load data//sounds/got\\.wav: .+\n$");
 }
 
 TEST(Startup, MissingTrackWithAudioOnFails) {
-  EXPECT_EXIT(
-      {
-        work_in_data_copy_without("sounds/citron.ogg");
-        harness::start_game(true);
-      },
-      ::testing::ExitedWithCode(1), "Couldn't load data//sounds/citron\\.ogg: .+\n$");
+  work_in_data_copy_without("sounds/citron.ogg");  // in the parent, which removes it
+  EXPECT_EXIT({ harness::start_game(true); }, ::testing::ExitedWithCode(1),
+              "Couldn't load data//sounds/citron\\.ogg: .+\n$");
 }
 
 TEST(Startup, NoMusicReadsNoTrack) {
