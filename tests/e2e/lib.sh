@@ -84,13 +84,30 @@ expect_exit() {
   [ "$status" -eq "$want" ] || fail "the game ended with status $status$why, expected $want"
 }
 
+# Fails at once when the game started last has ended while the test still waits for it
+# (a start-up that failed, a crash): waiting on would only run into the time limit.
+game_still_running() {
+  [ -n "$GAME_PID" ] || return 0
+  kill -0 "$GAME_PID" 2>/dev/null && return 0
+  wait "$GAME_PID"
+  local status=$?
+  GAME_PID=""
+  fail "the game ended with status $status while the test waited for ${1:-it}"
+}
+
 # Finds the game window and gives it the keyboard focus.
 find_window() {
-  WIN=$(timeout 30 xdotool search --sync --name '^Vantrik!$' | head -n 1)
-  [ -n "$WIN" ] || fail "no window named 'Vantrik!' appeared within 30s"
+  local deadline=$((SECONDS + 30))
+  WIN=""
+  until WIN=$(xdotool search --name '^Vantrik!$' 2>/dev/null | head -n 1) && [ -n "$WIN" ]; do
+    game_still_running "its window"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no window named 'Vantrik!' appeared within 30s"
+    sleep 0.1
+  done
   # The window may not be mapped yet when it is first found.
-  local deadline=$((SECONDS + 20))
+  deadline=$((SECONDS + 20))
   until timeout 5 xdotool windowfocus --sync "$WIN" 2>/dev/null; do
+    game_still_running "the window to take the keyboard focus"
     [ "$SECONDS" -lt "$deadline" ] || fail "the window did not take the keyboard focus within 20s"
     sleep 0.2
   done
@@ -147,6 +164,7 @@ wait_for() {
   local deadline=$((SECONDS + limit))
   SEEN=""
   until "$@"; do
+    game_still_running "$what"
     [ "$SECONDS" -lt "$deadline" ] || fail "waited ${limit}s for $what; last seen: ${SEEN:-nothing}"
     sleep 0.1
   done
