@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -109,4 +111,43 @@ TEST_F(Mixer, LeavingAPauseStartsAFreshlyDrawnGameTrack) {
   EXPECT_EQ(harness::music_started().size(), 2u);
   EXPECT_EQ(man_column, 5);          // the key that ended the pause did not move the man
   EXPECT_EQ(Mix_PlayingMusic(), 0);  // halted at the end of the game
+}
+
+namespace {
+// What the process's open descriptors point to.
+std::vector<std::string> open_files() {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code failed;
+    std::filesystem::path target = std::filesystem::read_symlink(entry.path(), failed);
+    if (!failed) out.push_back(target.string());
+  }
+  return out;
+}
+
+size_t count_ending(const std::vector<std::string>& files, const std::string& end) {
+  size_t n = 0;
+  for (const std::string& f : files)
+    n += f.size() >= end.size() && f.compare(f.size() - end.size(), end.size(), end) == 0;
+  return n;
+}
+}  // namespace
+
+// The effects are read whole at start-up, so their files must be closed again; the tracks
+// stream from theirs, one file each.
+TEST(SoundFiles, StartingTheAudioLeavesOnlyTheTracksOpen) {
+  for (int music_off : {1, 0}) {
+    SCOPED_TRACE(music_off == 1 ? "without music" : "with music");
+    no_music = music_off;
+    const size_t before = open_files().size();
+    start_audio();
+    ASSERT_EQ(use_sound, 1) << "the dummy audio driver should open";
+    const std::vector<std::string> after = open_files();
+    const size_t tracks = music_off == 1 ? 0u : static_cast<size_t>(MUSIC_COUNT);
+    EXPECT_EQ(after.size(), before + tracks) << "descriptors left open by the start-up";
+    EXPECT_EQ(count_ending(after, ".wav"), 0u);
+    EXPECT_EQ(count_ending(after, ".ogg"), tracks);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 }

@@ -470,16 +470,21 @@ TEST_F(Title, ReturnAndSpaceStartEscapeAndQQuitOtherInputIsIgnored) {
 
 class TitleMusic : public Title, public testing::WithParamInterface<int> {};
 
+// The title's own track is the first of the catalogue, hr_suds; the game draws from the
+// other three.
+constexpr int HR_SUDS = 0;
+
 TEST_P(TitleMusic, TitleTrackStartsAtTheEndOfTheFirstFrameAndAgainOnceItHasEnded) {
   no_music = GetParam();
   start(true);
   ASSERT_EQ(use_sound, 1) << "the dummy audio device did not open";
+  ASSERT_STREQ(music_files[HR_SUDS], "hr_suds.ogg");
   constexpr int TRACK_ENDS_IN = 4;  // the track is cut short in this frame's sleep
   frames_until(7, [&](long n) {
     // Started at the end of frame 1, and again at the end of the frame in which it ended.
     size_t starts = n == 1 ? 0 : n <= TRACK_ENDS_IN ? 1 : 2;
     if (no_music == 1) starts = 0;
-    EXPECT_EQ(harness::music_started(), std::vector<int>(starts, MUSIC_TITLE)) << "frame " << n;
+    EXPECT_EQ(harness::music_started(), std::vector<int>(starts, HR_SUDS)) << "frame " << n;
     EXPECT_EQ(Mix_PlayingMusic(), starts > 0 ? 1 : 0) << "frame " << n;
     if (n == TRACK_ENDS_IN) Mix_HaltMusic();
   });
@@ -491,7 +496,7 @@ TEST_P(TitleMusic, TitleTrackStartsAtTheEndOfTheFirstFrameAndAgainOnceItHasEnded
   harness::stop_frames();
   harness::push_key(KEY_RETURN);
   EXPECT_EQ(title_screen(), 0);
-  EXPECT_EQ(harness::music_started(), std::vector<int>(no_music == 0 ? 1 : 0, MUSIC_TITLE));
+  EXPECT_EQ(harness::music_started(), std::vector<int>(no_music == 0 ? 1 : 0, HR_SUDS));
 }
 
 INSTANTIATE_TEST_SUITE_P(MusicOnAndOff, TitleMusic, testing::Values(0, 1));
