@@ -208,7 +208,6 @@ start_playing() {
   start_game "$@"
   find_window
   wait_for "the title screen" 30 title_showing
-  GAME_STARTED=$SECONDS
   press Return
   wait_for "the game to start (the man in column 5)" 30 man_in_column 5
 }

@@ -1,15 +1,15 @@
 # Shared by play.sh and scripts/screenshots: the board read off the screen, the man's
-# load and column, moves worked out with the rules (e2e_screen grab/throw) and checked
-# against what the screen then shows.
+# load and column, and grabs and throws made with the keys, each checked by what the
+# screen then shows: the gems he took gone from their column and in his hands, his hands
+# empty after a throw, the panel counting a line. What a move must do on every board is
+# the unit tests' business; here the real game must be seen to do it.
 
-BOARD="$WORK/board"    # the board as last confirmed, 11 lines of 10 kinds
+BOARD="$WORK/board" # the board as last confirmed, 11 lines of 10 kinds
 HELD_KIND=0
-HELD_COUNT=0
+HELD_COUNT=0 # as the man row shows it: 0, 1, 2, or 3 for three or more
 MAN=5
 LINES=0
 SCORE=0
-ROWS_COME_AT=32
-STARTED=${GAME_STARTED:-$SECONDS}  # when Return started the game
 
 # What man-row cell i must show for the man in column $1 holding $3 pieces of kind $2:
 # F for his face (happy or sad), else a tile number.
@@ -45,38 +45,53 @@ man_row_is() {
   done
 }
 
-# Check: the board on screen is the one in file $1 (explosions over, every cell read).
-board_is() {
-  time_left
-  snap || return 1
-  read_board >"$WORK/seen"
-  SEEN=$'board expected | seen:\n'$(paste -d'|' "$1" "$WORK/seen")
-  cmp -s "$1" "$WORK/seen"
+# Check: the man in column $1 holds gems of kind $2, at least $3 of them (3: three or more);
+# leaves what the row shows in HELD_COUNT.
+man_holds() {
+  local count
+  for count in 1 2 3; do
+    [ "$count" -ge "$3" ] || continue
+    if man_row_is "$1" "$2" "$count"; then
+      HELD_COUNT=$count
+      return 0
+    fi
+  done
+  return 1
 }
+
+# Every board cell shows black or a piece (no explosion, nothing unknown).
+only_pieces() { ! grep -qE -- '-1|(^| )(1[2-9]|2[0-9])( |$)' "$1"; }
 
 # Check: every board cell shows black or a piece; leaves the board in $BOARD.
 board_readable() {
   snap || return 1
   read_board >"$BOARD"
   SEEN=$'board:\n'$(cat "$BOARD")
-  ! grep -qE -- '-1|(^| )(1[2-9]|2[0-9])( |$)' "$BOARD" && board_settled "$BOARD"
+  only_pieces "$BOARD" && board_settled "$BOARD"
 }
 
-# Check: the panel shows the given lines and score.
-panel_is() {
+# Check: the board on screen is the one in file $1, or that board pushed down under a new
+# row, should the row timer have run out meanwhile.
+board_is() {
+  snap || return 1
+  read_board >"$WORK/seen"
+  SEEN=$'board expected | seen:\n'$(paste -d'|' "$1" "$WORK/seen")
+  only_pieces "$WORK/seen" || return 1
+  if ! cmp -s "$1" "$WORK/seen"; then
+    tail -n 10 "$WORK/seen" | cmp -s - <(head -n 10 "$1") || return 1
+    [ "$(tail -n 1 "$1")" = "0 0 0 0 0 0 0 0 0 0" ] || return 1
+  fi
+  board_settled "$WORK/seen"
+}
+
+# Check: the panel shows the given lines, and a score of at least $2.
+panel_shows() {
   snap || return 1
   local lines score
   lines=$(read_number 400 592)
   score=$(read_number 48 608)
-  SEEN="lines '$lines' and score '$score', expected $1 and $2"
-  [ "$lines" = "$1" ] && [ "$score" = "$2" ]
-}
-
-# Rows push in 34 s into level 1 at the earliest (frames never run faster than 20 a
-# second); a board read after that could have moved under the move being checked.
-time_left() {
-  [ $((SECONDS - STARTED)) -lt "$ROWS_COME_AT" ] ||
-    fail "too slow: ${ROWS_COME_AT}s passed before the moves were checked; a new row may have come in"
+  SEEN="lines '$lines' and score '$score', expected $1 and at least $2"
+  [ "$lines" = "$1" ] && [ -n "$score" ] && [ "$score" -ge "$2" ] && SCORE=$score
 }
 
 # Walks the man to column $1 by the shorter way round, checking every step.
@@ -94,83 +109,108 @@ walk_to() {
   done
 }
 
-# Works out a move with the rules; leaves the board in $WORK/next and the rest in
-# NEXT_KIND, NEXT_COUNT, NEXT_POINTS, NEXT_LINES and NEXT_REFUSED.
-predict() {
-  screen_tool "$1" "$BOARD" "$HELD_KIND" "$HELD_COUNT" "$2" >"$WORK/prediction" ||
-    fail "cannot work out a $1 on the board read: $(cat "$BOARD")"
-  head -n 11 "$WORK/prediction" >"$WORK/next"
-  read -r _ NEXT_KIND NEXT_COUNT < <(sed -n 12p "$WORK/prediction")
-  NEXT_POINTS=$(sed -n 13p "$WORK/prediction" | cut -d' ' -f2)
-  NEXT_LINES=$(sed -n 14p "$WORK/prediction" | cut -d' ' -f2)
-  NEXT_REFUSED=$(sed -n 15p "$WORK/prediction" | cut -d' ' -f2)
-}
-
-# Makes the move with the given key and checks board, hands and panel against the rules.
-move_and_check() {
-  local move=$1 key=$2
-  predict "$move" "$MAN"
-  time_left
-  press "$key"
-  if [ "$NEXT_REFUSED" = 1 ]; then
-    sleep 0.5  # a refused move shows nothing; give it a few frames to show something wrong
-  fi
-  wait_for "the board after a $move in column $MAN" 15 board_is "$WORK/next"
-  cp "$WORK/next" "$BOARD"
-  HELD_KIND=$NEXT_KIND HELD_COUNT=$NEXT_COUNT
-  wait_for "the man row after a $move" 10 man_row_is "$MAN" "$HELD_KIND" "$HELD_COUNT"
-  LINES=$((LINES + NEXT_LINES)) SCORE=$((SCORE + NEXT_POINTS))
-  wait_for "the panel after a $move" 10 panel_is "$LINES" "$SCORE"
-  local refused=""
-  [ "$NEXT_REFUSED" = 0 ] || refused=" (refused)"
-  note "$move in column $MAN$refused: holding $HELD_COUNT of kind $HELD_KIND, lines $LINES, score $SCORE"
-}
-
 # The kind of the lowest piece of column $1 on the confirmed board, 0 for none.
 lowest_piece() {
   awk -v c=$(($1 + 1)) '$c != 0 { k = $c } END { print k + 0 }' "$BOARD"
 }
 
-# The first column, from the man's own, whose lowest piece can be grabbed.
-grab_column() {
-  local i c k
-  for i in 0 1 2 3 4 5 6 7 8 9; do
+# The row of the lowest piece of column $1 on the confirmed board, -1 for none.
+lowest_row() {
+  awk -v c=$(($1 + 1)) '$c != 0 { r = NR - 1 } END { print (r == "" ? -1 : r) }' "$BOARD"
+}
+
+# Columns whose lowest piece is a gem of kind $1, the man's own first.
+columns_of_kind() {
+  local i c
+  for i in 0 1 9 2 8 3 7 4 6 5; do
     c=$(((MAN + i) % 10))
+    [ "$(lowest_piece "$c")" -ne "$1" ] || echo "$c"
+  done
+}
+
+# The gem kind that lies lowest in the most columns: the one to collect.
+kind_to_collect() {
+  local c k
+  for c in 0 1 2 3 4 5 6 7 8 9; do
     k=$(lowest_piece "$c")
-    if [ "$k" -ge 1 ] && [ "$k" -le 8 ]; then
-      echo "$c"
-      return
-    fi
-  done
-  echo -1
+    [ "$k" -lt 1 ] || [ "$k" -gt 8 ] || echo "$k"
+  done | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }'
 }
 
-# A column where a throw of what he holds matches, into TARGET (-1: none); FALLBACK is
-# the first where it is at least accepted.
-throw_columns() {
-  local c
-  TARGET=-1 FALLBACK=-1
-  for c in 0 1 2 3 4 5 6 7 8 9; do
-    predict throw "$c"
-    [ "$NEXT_REFUSED" = 0 ] || continue
-    [ "$FALLBACK" -ge 0 ] || FALLBACK=$c
-    if [ "$NEXT_LINES" = 1 ]; then
-      TARGET=$c
-      return
-    fi
-  done
+# Grabs in the man's column, whose lowest piece is a gem of kind $1 (the kind held, if any):
+# the gems must show in his hands and be gone from the bottom of the column.
+grab_here() {
+  local kind=$1 row held_before=$HELD_COUNT r
+  row=$(lowest_row "$MAN")
+  cp "$BOARD" "$WORK/before"
+  press Down
+  wait_for "the man to hold kind $kind after a grab in column $MAN" 10 \
+    man_holds "$MAN" "$kind" $((held_before + 1 > 3 ? 3 : held_before + 1))
+  HELD_KIND=$kind
+  if [ "$HELD_COUNT" -lt 3 ]; then
+    # The man row tells how many he took: that many cells from the lowest up are empty now.
+    cp "$BOARD" "$WORK/expected"
+    for ((r = row; r > row - (HELD_COUNT - held_before); r--)); do
+      awk -v r=$((r + 1)) -v c=$((MAN + 1)) 'NR == r { $c = 0 } { print }' "$WORK/expected" \
+        >"$WORK/expected.new"
+      mv "$WORK/expected.new" "$WORK/expected"
+    done
+    wait_for "the grabbed gems gone from column $MAN" 10 board_is "$WORK/expected"
+  else
+    wait_for "the board to change with a grab in column $MAN" 10 board_changed_from "$WORK/before"
+  fi
+  wait_for "the board after a grab" 10 board_readable
+  note "grab in column $MAN: holding $HELD_COUNT (3: or more) of kind $HELD_KIND"
 }
 
-# Another column whose lowest piece is of the kind held, so that a grab adds to the load.
-more_of_kind() {
-  local c
-  for c in 0 1 2 3 4 5 6 7 8 9; do
-    if [ "$c" -ne "$MAN" ] && [ "$(lowest_piece "$c")" -eq "$HELD_KIND" ]; then
-      echo "$c"
-      return
-    fi
+# A grab that must change nothing (a special piece or another kind lies lowest): Down,
+# then a step towards column $1, after which he must hold what he held, and the board
+# must be as it was.
+grab_refused_then_step_to() {
+  local next=$1
+  cp "$BOARD" "$WORK/before"
+  press Down
+  # The game takes the last key of a frame: the step must come in a later frame than the
+  # grab, or it would hide a grab that did take something.
+  sleep 0.2
+  walk_to "$next"
+  wait_for "the board unchanged by a refused grab" 10 board_is "$WORK/before"
+  note "grab refused in the column before $MAN: still holding $HELD_COUNT of kind $HELD_KIND"
+}
+
+# Throws what he holds up the man's column: his hands must empty, and when he held three
+# or more (a throw that always matches) the panel must count a line and points; with
+# fewer the line depends on the column, so the panel only may count one.
+throw_here() {
+  local lines_before=$LINES score_before=$SCORE
+  press Up
+  wait_for "empty hands after a throw in column $MAN" 10 man_row_is "$MAN" 0 0
+  if [ "$HELD_COUNT" -ge 3 ]; then
+    LINES=$((LINES + 1))
+    wait_for "the panel to count the line" 10 panel_shows "$LINES" $((score_before + 10))
+  else
+    panel_shows "$lines_before" "$score_before" || {
+      LINES=$((lines_before + 1))
+      wait_for "the panel after a throw" 10 panel_shows "$LINES" "$score_before"
+    }
+  fi
+  HELD_KIND=0 HELD_COUNT=0
+  wait_for "the board after a throw" 15 board_readable
+  note "throw in column $MAN: lines $LINES, score $SCORE"
+}
+
+# Collects gems of one kind from the columns where they lie lowest, up to three or more
+# where the board allows; leaves the man where he took the last.
+collect() {
+  local kind c
+  kind=$(kind_to_collect)
+  [ -n "$kind" ] || fail "no column has a gem to grab: $(cat "$BOARD")"
+  for c in $(columns_of_kind "$kind"); do
+    [ "$HELD_COUNT" -lt 3 ] || break
+    [ "$(lowest_piece "$c")" -eq "$kind" ] || continue
+    walk_to "$c"
+    grab_here "$kind"
   done
-  echo -1
 }
 
 # Check: the board on screen differs from the one in file $1.
@@ -179,30 +219,6 @@ board_changed_from() {
   read_board >"$WORK/seen"
   SEEN="the same board as before"
   ! cmp -s "$1" "$WORK/seen"
-}
-
-# The column, nearest the man's own first, where a grab lets a throw match next; else the
-# first where a grab takes anything (-1: none).
-choose_grab() {
-  local i c k saved="$WORK/board.saved"
-  cp "$BOARD" "$saved"
-  for i in 0 1 9 2 8 3 7 4 6 5; do
-    c=$(((MAN + i) % 10))
-    k=$(lowest_piece "$c")
-    if [ "$k" -lt 1 ] || [ "$k" -gt 8 ]; then continue; fi
-    predict grab "$c"
-    cp "$WORK/next" "$BOARD"
-    local kind=$HELD_KIND count=$HELD_COUNT
-    HELD_KIND=$NEXT_KIND HELD_COUNT=$NEXT_COUNT
-    throw_columns
-    HELD_KIND=$kind HELD_COUNT=$count
-    cp "$saved" "$BOARD"
-    if [ "$TARGET" -ge 0 ]; then
-      echo "$c"
-      return
-    fi
-  done
-  grab_column
 }
 
 # Check: the board shows the one in file $1 pushed down a row under a new row of pieces.

@@ -1,6 +1,5 @@
 /** @file screen_tool.cpp  Reads a screenshot of the game window the way a player sees it: the
- *  board and the man row cell by cell, the panel digits, the title picture and its wave; and
- *  works out with the grab and throw rules what a move must do to a board. */
+ *  board and the man row cell by cell, the panel digits, the title picture and its wave. */
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +10,10 @@
 #include <vector>
 
 #include "picture.h"
-#include "rules.h"
 
 namespace {
 constexpr int CELL = 48, MAN_ROW_Y = 528, WINDOW_WIDTH = 480;
+constexpr int BOARD_ROWS = 11, BOARD_COLUMNS = 10;
 constexpr int GLYPH = 16, FIELD_DIGITS = 5;
 constexpr int WAVE_PERIOD = 72, WAVE_SWING = 5;
 constexpr double PI = 3.141592653589793;
@@ -218,33 +217,6 @@ int print_found(const Picture& shot, const std::string& data, const std::string&
   return 0;
 }
 
-Board read_board(const std::string& path) {
-  std::ifstream in(path);
-  Board b{};
-  for (auto& row : b)
-    for (int& cell : row)
-      if (!(in >> cell) || cell < 0 || cell > 11) {
-        std::fprintf(stderr, "%s: not a board of piece kinds\n", path.c_str());
-        std::exit(2);
-      }
-  return b;
-}
-
-int print_move(const std::string& move, const std::string& board_file, int kind, int count,
-               int column) {
-  Board b = read_board(board_file);
-  Hands h{kind, count};
-  MoveResult m = move == "grab" ? grab(b, h, column) : throw_held(b, h, column);
-  for (const auto& row : m.board) {
-    for (int c = 0; c < BOARD_COLUMNS; c++)
-      std::printf("%s%d", c ? " " : "", row[static_cast<size_t>(c)]);
-    std::printf("\n");
-  }
-  std::printf("hands %d %d\npoints %d\nlines %d\nrefused %d\n", m.hands.kind, m.hands.count,
-              m.points, m.lines, m.refused ? 1 : 0);
-  return 0;
-}
-
 int usage() {
   std::fprintf(stderr,
                "usage: e2e_screen board|manrow SHOT DATA\n"
@@ -252,7 +224,6 @@ int usage() {
                "       e2e_screen title SHOT DATA\n"
                "       e2e_screen find SHOT DATA NAME X0 Y0 X1 Y1\n"
                "       e2e_screen differ SHOT SHOT X Y W H\n"
-               "       e2e_screen grab|throw BOARDFILE KIND COUNT COLUMN\n"
                "       e2e_screen size DATA NAME\n");
   return 2;
 }
@@ -269,8 +240,6 @@ int main(int argc, char** argv) {
     std::printf("%d %d\n", p.width, p.height);
     return 0;
   }
-  if ((command == "grab" || command == "throw") && a.size() == 4)
-    return print_move(command, a[0], number(a[1]), number(a[2]), number(a[3]));
   Picture shot = load_picture(a[0]);
   if (command == "board" && a.size() == 2) return print_board(shot, load_tiles(a[1]));
   if (command == "manrow" && a.size() == 2) return print_man_row(shot, load_tiles(a[1]));

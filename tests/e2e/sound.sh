@@ -50,7 +50,14 @@ start_game --nomusic
 find_window
 wait_for "the title screen" 30 title_showing
 wait_for "the audio output to run" 20 audio_running
-sleep 1
+# Music would start at the end of the title's first frame: once the output has run on for
+# a further second or so, the title has had many frames to make a sound.
+running_from=$(size_of_audio)
+ran_on() {
+  SEEN="$(size_of_audio) bytes of output"
+  [ "$(size_of_audio)" -gt $((running_from + 131072)) ]
+}
+wait_for "the audio output to run on" 20 ran_on
 [ "$(sound_bytes_after 0)" -eq 0 ] || fail "the title made a sound with --nomusic: $(sound_bytes_after 0) non-zero bytes"
 before_game=$(size_of_audio)
 press Return

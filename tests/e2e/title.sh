@@ -66,11 +66,8 @@ note "the title waves"
 wait_for "the title to wave" 40 title_waving
 first=$TITLE
 first_shot=$SHOT
-sleep 0.3
-title_waving || fail "the title stopped waving: $SEEN"
-if [ "${TITLE#wave }" = "${first#wave }" ]; then
-  fail "the wave did not move between two screenshots: $first, then $TITLE"
-fi
+wave_moved_on() { title_waving && [ "${TITLE#wave }" != "${first#wave }" ]; }
+wait_for "the wave to move on from $first" 10 wave_moved_on
 changed=$(screen_tool differ "$first_shot" "$SHOT" 0 0 480 200)
 [ "$changed" -gt 0 ] || fail "the title area did not change while waving"
 note "wave phases $first, then $TITLE"

@@ -12,15 +12,18 @@ step() {
   wait_for "the man in column $want after '$*'" 20 man_in_column "$want"
 }
 
-# A click that must not move him: a few frames later he still stands where he stood.
+# A click that must not move him from column $1: the step that follows it (Right, in a
+# later frame, since the game takes the last input of a frame) must take him one column on
+# from where he stood, not from where the click put him.
 no_step() {
   local here=$1
   shift
   "$@"
-  sleep 0.4
-  snap || fail "no screenshot: $SEEN"
-  find_man
-  [ "$MAN" = "$here" ] || fail "'$*' moved the man from column $here ($SEEN)"
+  sleep 0.2
+  press Right
+  wait_for "the man one column right of $here after '$*' and Right" 20 man_in_column $(((here + 1) % 10))
+  press Left
+  wait_for "the man back in column $here" 20 man_in_column "$here"
 }
 
 note "keys"
@@ -63,13 +66,12 @@ press space
 wait_for "the pause label" 10 paused_label
 find_man
 [ "$MAN" = -1 ] || fail "the man should be erased during the pause; $SEEN"
-sleep 0.3
-paused_label || fail "the pause ended by itself; $SEEN"
+# The key that ends the pause does nothing else: the Left after it is the first to move him.
 press Right
 wait_for "the pause to end" 10 no_paused_label
 wait_for "the man back in column 1" 10 man_in_column 1
-sleep 0.3
-man_in_column 1 || fail "the key that ended the pause moved the man; $SEEN"
+press Left
+wait_for "the man to step from column 1 to 0 after the pause" 10 man_in_column 0
 
 press Escape
 note "ok"
