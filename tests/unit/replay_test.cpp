@@ -13,6 +13,7 @@
 
 #include "game/board.h"
 #include "game/clearing.h"
+#include "media/display.h"
 #include "media/input.h"
 #include "support/harness.h"
 #include "support/scripted_game.h"
@@ -129,8 +130,26 @@ std::string state_line() {
   return out.str();
 }
 
+// What a replay is meant to take the game through, checked on every run (re-recording a
+// script must not quietly drop any of it).
+struct Milestones {
+  std::vector<int> levels_won;  // in order
+  bool interlude;               // the picture between level 14 and level 15
+  bool paused;                  // a pause, shown by its label
+  int clock_freezes;            // at least this many
+  bool overflow;                // the game ends with a row that finds the bottom row full
+};
+
+Milestones reached;
+long whole_window_pushes = 0;  // the interlude clears the whole window
+
 // Plays the script and writes down how the game went and how it ended.
 std::string replay(const Script& script) {
+  reached = Milestones{};
+  whole_window_pushes = 0;
+  set_push_recorder([](const Rect& r) {
+    if (r.x == 0 && r.y == 0 && r.w == 480 && r.h == 624) whole_window_pushes++;
+  });
   level = script.level;
   max_level = script.max_level;
   scripted::Game game(script.seed);
@@ -143,7 +162,16 @@ std::string replay(const Script& script) {
   int grabs = 0, throws = 0, rows_pushed = 0, freezes = 0, last_count = 0, last_clock = 0;
   std::string at_end;
   game.every_frame([&](long frame) {
+    if (harness::area_shows_image(216, 576, IMG_PAUSED)) reached.paused = true;
     if (at_end.empty() && game_done == 1) {
+      // Ended by a row (the timer's or Return's), not by an abort: the bottom row is
+      // occupied and no Escape or Q was polled.
+      bool bottom_occupied = false;
+      for (int c = 0; c < COLUMNS; c++) bottom_occupied |= board[BOTTOM_ROW][c] != EMPTY;
+      bool aborted = false;
+      for (auto [at, key] : script.keys)
+        aborted |= at == frame && (key == KEY_ESCAPE || key == KEY_Q);
+      reached.overflow = bottom_occupied && !aborted;
       at_end = "last frame of play: " + std::to_string(frame) + "\n" + state_line() + "board\n" +
                indented(scripted::board_text()) + "screen\n" + screen_read_back();
     }
@@ -153,6 +181,7 @@ std::string replay(const Script& script) {
     if (clock_timer > last_clock) freezes++;
     // The level goes up after the level-won sequence, and its set-up follows after the
     // interlude when there is one.
+    if (level != last_level) reached.levels_won.push_back(last_level);
     if (level != last_level)
       log << "  frame " << frame << ": level " << last_level << " won, score " << score << "\n";
     if (lines_needed != last_needed)
@@ -171,7 +200,10 @@ std::string replay(const Script& script) {
     last_clock = clock_timer;
   });
   game.play();
+  set_push_recorder(nullptr);
   EXPECT_FALSE(game.hit_limit()) << "the script should end the game itself";
+  reached.clock_freezes = freezes;
+  reached.interlude = whole_window_pushes > 0;
 
   std::ostringstream out;
   out << "# Expected end of a replayed game; written with VANTRIK_UPDATE_GOLDEN=1.\n"
@@ -189,9 +221,14 @@ std::string replay(const Script& script) {
   return out.str();
 }
 
-void check_replay(const std::string& name) {
+void check_replay(const std::string& name, const Milestones& meant) {
   harness::start_game(false);  // silent: sound would take draws from the piece sequence
   std::string dump = replay(read_script(GOLDEN_DIR + name + ".keys"));
+  EXPECT_EQ(reached.levels_won, meant.levels_won) << name << ": the levels won";
+  EXPECT_EQ(reached.interlude, meant.interlude) << name << ": the interlude";
+  EXPECT_EQ(reached.paused, meant.paused) << name << ": a pause";
+  EXPECT_GE(reached.clock_freezes, meant.clock_freezes) << name << ": clock freezes";
+  EXPECT_EQ(reached.overflow, meant.overflow) << name << ": the end by a full board";
   std::string path = GOLDEN_DIR + name + ".golden";
   const char* update = std::getenv("VANTRIK_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
@@ -207,6 +244,10 @@ void check_replay(const std::string& name) {
 }
 }  // namespace
 
-TEST(Replay, EarlyLevelsWonThenBuriedByRows) { check_replay("early_levels"); }
+TEST(Replay, EarlyLevelsWonThenBuriedByRows) {
+  check_replay("early_levels", {{1, 2, 3, 4, 5, 6}, false, true, 1, true});
+}
 
-TEST(Replay, WideLevelsWithHolesAndSpecials) { check_replay("wide_levels"); }
+TEST(Replay, WideLevelsWithHolesAndSpecials) {
+  check_replay("wide_levels", {{14}, true, true, 1, true});
+}
