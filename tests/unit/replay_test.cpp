@@ -3,8 +3,10 @@
  *  VANTRIK_UPDATE_GOLDEN=1 writes the expectation instead of comparing. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -13,6 +15,7 @@
 
 #include "game/board.h"
 #include "game/clearing.h"
+#include "game/moves.h"
 #include "media/display.h"
 #include "media/input.h"
 #include "support/harness.h"
@@ -242,12 +245,222 @@ void check_replay(const std::string& name, const Milestones& meant) {
   expected << in.rdbuf();
   EXPECT_EQ(dump, expected.str()) << "the replay " << name << " went differently";
 }
+
+// ---- Recording the scripts ----
+// VANTRIK_RECORD_KEYS=1 makes the replay tests play their game with a plain greedy player
+// and write the .keys file instead; tests/golden/record.sh records both scripts and then
+// writes their expectations.
+
+struct Recording {
+  const char* about;  // the comment at the head of the file
+  unsigned seed;
+  int level, max_level;
+  long key_every;     // frames from one key to the next
+  long pause_at;      // Space here, S 25 frames later
+  long play_until;    // then no more moves
+  long return_every;  // after that, Return this often (0: leave the rows to the timer)
+};
+
+// Everything a trial move changes, to put it back.
+struct Saved {
+  int cells[ROWS][COLUMNS];
+  int kind, count, points, made, done, clock, happy;
+  Explosion ring[EXPLOSION_SLOTS];
+  int slot;
+};
+
+Saved save_state() {
+  Saved s{};
+  std::memcpy(s.cells, board, sizeof board);
+  std::memcpy(s.ring, explosions, sizeof explosions);
+  s.kind = carried_kind;
+  s.count = carried_count;
+  s.points = score;
+  s.made = lines;
+  s.done = level_done;
+  s.clock = clock_timer;
+  s.happy = man_happy;
+  s.slot = explosion_slot;
+  return s;
+}
+
+void restore_state(const Saved& s) {
+  std::memcpy(board, s.cells, sizeof board);
+  std::memcpy(explosions, s.ring, sizeof explosions);
+  carried_kind = s.kind;
+  carried_count = s.count;
+  score = s.points;
+  lines = s.made;
+  level_done = s.done;
+  clock_timer = s.clock;
+  man_happy = s.happy;
+  explosion_slot = s.slot;
+}
+
+int walk(int from, int to) {
+  int d = (to - from + COLUMNS) % COLUMNS;
+  return std::min(d, COLUMNS - d);
+}
+
+struct Plan {
+  int grab = -1, target = -1;  // grab first (-1: throw what is held; -2: Return), then throw
+  int lines = -1, points = -1, cost = 0;
+  bool better_than(const Plan& o) const {
+    if (lines != o.lines) return lines > o.lines;
+    if (points != o.points) return points > o.points;
+    return cost < o.cost;
+  }
+};
+
+// The kind of the lowest piece of a column, 0 for none.
+int lowest_kind(int column) {
+  for (int r = BOTTOM_ROW; r >= 0; r--)
+    if (board[r][column] != EMPTY) return board[r][column];
+  return EMPTY;
+}
+
+// Tries every grab (or none, when he holds something) followed by every throw, with the
+// game's own moves on the live state, and keeps the one that makes most lines and points
+// for the fewest steps. With no line to be had, he gathers more of the kind he holds, or
+// starts on a kind that lies lowest in three columns or more (three held always make a
+// line); else he stacks what he holds, under its own kind where he can and never where
+// he took it. With empty hands he calls a new row with Return while the lower half of the
+// board is empty or he has stacked three times in a row; else he takes what lies lowest.
+int last_grab_column = -1;
+int stacks_in_a_row = 0;
+
+bool lower_half_empty() {
+  for (int r = ROWS / 2; r < ROWS; r++)
+    for (int c = 0; c < COLUMNS; c++)
+      if (board[r][c] != EMPTY) return false;
+  return true;
+}
+
+Plan best_plan() {
+  Plan best;
+  const Saved before = save_state();
+  int lowest_count[LAST_GEM + 1] = {};
+  for (int c = 0; c < COLUMNS; c++) {
+    int k = lowest_kind(c);
+    if (k >= 1 && k <= LAST_GEM) lowest_count[k]++;
+  }
+  Plan gather, stack, any_grab;
+  for (int g = carried_count > 0 ? -1 : 0; g < COLUMNS; g++) {
+    if (g >= 0) {
+      int kind = lowest_kind(g);
+      grab_gems(g);
+      bool took = carried_count > before.count;
+      if (!took) {
+        restore_state(before);
+        continue;
+      }
+      Plan p{g, g, 0, carried_count, walk(man_column, g)};
+      if ((before.count > 0 || lowest_count[kind] >= 3) && p.better_than(gather)) gather = p;
+      Plan q{g, g, 0, lowest_count[kind], walk(man_column, g)};
+      if (q.better_than(any_grab)) any_grab = q;
+    }
+    const Saved held = save_state();
+    for (int t = 0; t < COLUMNS; t++) {
+      int under = lowest_kind(t);
+      throw_gems(t);
+      if (carried_count == 0) {
+        int cost = g >= 0 ? walk(man_column, g) + walk(g, t) : walk(man_column, t);
+        Plan p{g, t, lines - before.made, score - before.points, cost};
+        if (p.better_than(best)) best = p;
+        if (g < 0 && t != last_grab_column) {
+          Plan q{-1, t, 0, under == before.kind ? 1 : 0, cost};
+          if (q.better_than(stack)) stack = q;
+        }
+      }
+      restore_state(held);
+    }
+    restore_state(before);
+  }
+  if (best.lines > 0) return best;
+  if (gather.grab >= 0) return {gather.grab, gather.grab, 0, 0, 0};  // grab, then think again
+  if (before.count > 0) return stack.target >= 0 ? stack : best;
+  if (lower_half_empty() || stacks_in_a_row >= 3 || any_grab.grab < 0) return {-2, -2, 0, 0, 0};
+  return {any_grab.grab, any_grab.grab, 0, 0, 0};
+}
+
+// The key that takes the man one move further along `plan`.
+int next_key(const Plan& plan) {
+  if (plan.grab == -2) return KEY_RETURN;
+  int to = plan.grab >= 0 ? plan.grab : plan.target;
+  if (to == man_column) return plan.grab >= 0 ? KEY_DOWN : KEY_UP;
+  return (to - man_column + COLUMNS) % COLUMNS <= COLUMNS / 2 ? KEY_RIGHT : KEY_LEFT;
+}
+
+std::string key_name(int key) {
+  for (const auto& [name, code] : KEY_NAMES)
+    if (code == key) return name;
+  return "?";
+}
+
+void record_script(const std::string& name, const Recording& r) {
+  harness::start_game(false);
+  level = r.level;
+  max_level = r.max_level;
+  std::vector<std::pair<long, int>> keys;
+  scripted::Game game(r.seed);
+  game.frame_limit(20000);
+  game.every_frame([&](long frame) {
+    // Keys pushed now are polled in the next frame.
+    const long next = frame + 1;
+    int key = -1;
+    if (game_done == 1) return;
+    if (next == r.pause_at) key = KEY_SPACE;
+    if (next == r.pause_at + 25) key = KEY_S;
+    bool paused = next > r.pause_at && next <= r.pause_at + 25;
+    if (key < 0 && !paused && next < r.play_until && next % r.key_every == 0) {
+      Plan plan = best_plan();
+      if (plan.target >= 0 || plan.grab == -2) key = next_key(plan);
+      if (key == KEY_DOWN) last_grab_column = man_column;
+      if (key == KEY_UP) stacks_in_a_row = plan.lines > 0 ? 0 : stacks_in_a_row + 1;
+      if (key == KEY_RETURN) stacks_in_a_row = 0;
+    }
+    if (key < 0 && r.return_every > 0 && next >= r.play_until && next % r.return_every == 0)
+      key = KEY_RETURN;
+    if (key < 0) return;
+    harness::push_key(key);
+    keys.emplace_back(next, key);
+  });
+  game.play();
+  std::ofstream out(GOLDEN_DIR + name + ".keys");
+  out << r.about
+      << "# Recorded by tests/golden/record.sh; one line per key: the frame that polls it,\n"
+      << "# then the key.\n"
+      << "seed " << r.seed << "\nlevel " << r.level << "\nmax_level " << r.max_level << "\n";
+  for (auto [frame, key] : keys) out << frame << " " << key_name(key) << "\n";
+}
+
+// Records the script when asked to; true when it did.
+bool recorded(const std::string& name, const Recording& r) {
+  const char* record = std::getenv("VANTRIK_RECORD_KEYS");
+  if (!record || std::string(record) != "1") return false;
+  record_script(name, r);
+  return true;
+}
 }  // namespace
 
 TEST(Replay, EarlyLevelsWonThenBuriedByRows) {
-  check_replay("early_levels", {{1, 2, 3, 4, 5, 6}, false, true, 1, true});
+  if (recorded(
+          "early_levels",
+          {"# A game from level 1: grabs and throws that win the first seven levels (Return when\n"
+           "# no line is to be had), a pause at frame 700 ended by S, then\n"
+           "# from frame 2600 Return every 8 frames until the rows bury the man.\n",
+           2024, 1, 10, 2, 700, 2600, 8}))
+    return;
+  check_replay("early_levels", {{1, 2, 3, 4, 5, 6, 7}, false, true, 1, true});
 }
 
 TEST(Replay, WideLevelsWithHolesAndSpecials) {
+  if (recorded("wide_levels", {"# A game from level 14: ten full rows and a fast timer, a pause at "
+                               "frame 300 ended by S,\n"
+                               "# level 14 won, the interlude, then level 15 with holes and eight "
+                               "kinds of gem, played\n"
+                               "# until frame 900 and then left until the board overflows.\n",
+                               80, 14, 10, 1, 300, 900, 0}))
+    return;
   check_replay("wide_levels", {{14}, true, true, 1, true});
 }
