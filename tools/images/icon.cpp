@@ -127,44 +127,26 @@ struct PixelGem {
 };
 struct SmallIcon {
   int size;
-  std::array<PixelGem, 3> heap;     // back to front
+  double bevel;                     // width of the facet ring round each table, in pixels
   int glint_x, glint_y, glint_arm;  // a white star on the front gem, arms in pixels
+  std::array<PixelGem, 3> heap;     // back to front
 };
 constexpr std::array<SmallIcon, 4> SMALL{{
-    {16,
-     {{{Gem::BLOCK, {1, 3, 8, 10}}, {Gem::YELLOW, {9, 1, 15, 10}}, {Gem::DIAMOND, {3, 6, 12, 15}}}},
-     6,
-     9,
-     0},
-    {22,
-     {{{Gem::BLOCK, {1, 4, 11, 14}},
-       {Gem::YELLOW, {12, 1, 21, 14}},
-       {Gem::DIAMOND, {5, 8, 17, 21}}}},
-     8,
-     12,
-     0},
-    {24,
-     {{{Gem::BLOCK, {1, 4, 12, 15}},
-       {Gem::YELLOW, {13, 1, 23, 15}},
-       {Gem::DIAMOND, {5, 9, 18, 23}}}},
-     9,
-     13,
-     1},
-    {32,
-     {{{Gem::BLOCK, {1, 5, 16, 20}},
-       {Gem::YELLOW, {17, 1, 31, 20}},
-       {Gem::DIAMOND, {7, 12, 24, 31}}}},
-     12,
-     17,
-     1},
+    // clang-format off
+    {16, 1.2, 6, 9, 0,
+     {{{Gem::BLOCK, {1, 3, 8, 10}}, {Gem::YELLOW, {9, 1, 15, 10}}, {Gem::DIAMOND, {3, 6, 12, 15}}}}},
+    {22, 1.6, 8, 12, 0,
+     {{{Gem::BLOCK, {1, 4, 11, 14}}, {Gem::YELLOW, {12, 1, 21, 14}}, {Gem::DIAMOND, {5, 8, 17, 21}}}}},
+    {24, 1.8, 9, 13, 1,
+     {{{Gem::BLOCK, {1, 4, 12, 15}}, {Gem::YELLOW, {13, 1, 23, 15}}, {Gem::DIAMOND, {5, 9, 18, 23}}}}},
+    {32, 2.4, 12, 17, 1,
+     {{{Gem::BLOCK, {1, 5, 16, 20}}, {Gem::YELLOW, {17, 1, 31, 20}}, {Gem::DIAMOND, {7, 12, 24, 31}}}}},
+    // clang-format on
 }};
 
-// A gem's outline in its 48-unit cell, the same cut the board shows, and how far in its table
-// starts.
+// A gem's outline in its 48-unit cell and its colour, as the board shows it.
 struct FlatCut {
-  std::vector<Vec2> outline;  // clockwise from the top
-  Vec2 centre;
-  double table;
+  std::vector<Vec2> outline;  // clockwise on screen
   Rgb base;
 };
 
@@ -172,12 +154,9 @@ FlatCut flat_cut(Gem gem) {
   switch (gem) {
     case Gem::YELLOW:
       return {{{17, 3}, {31, 3}, {38, 10}, {38, 38}, {31, 45}, {17, 45}, {10, 38}, {10, 10}},
-              {24, 24},
-              0.6,
               rgb8(255, 205, 20)};
-    case Gem::DIAMOND:
-      return {{{24, 3}, {42, 24}, {24, 45}, {6, 24}}, {24, 24}, 0.5, rgb8(130, 235, 255)};
-    default: return {{{5, 5}, {43, 5}, {43, 43}, {5, 43}}, {24, 24}, 0.55, rgb8(232, 38, 38)};
+    case Gem::DIAMOND: return {{{24, 3}, {42, 24}, {24, 45}, {6, 24}}, rgb8(130, 235, 255)};
+    default: return {{{5, 5}, {43, 5}, {43, 43}, {5, 43}}, rgb8(232, 38, 38)};
   }
 }
 
@@ -196,7 +175,7 @@ Vec2 nearest_side(const std::vector<Vec2>& outline, Vec2 p) {
 }
 
 // Three flat tones: facets towards the light, facets away from it, and the table.
-Shader flat_gem(const FlatCut& cut, PixelBox box) {
+Shader flat_gem(const FlatCut& cut, PixelBox box, double bevel) {
   double left = 48, top = 48, right = 0, bottom = 0;
   for (Vec2 v : cut.outline) {
     left = std::min(left, v.x), right = std::max(right, v.x);
@@ -204,17 +183,16 @@ Shader flat_gem(const FlatCut& cut, PixelBox box) {
   }
   const Vec2 origin{left, top};
   const Vec2 unit{(right - left) / (box.x1 - box.x0), (bottom - top) / (box.y1 - box.y0)};
-  std::vector<Vec2> table;
-  for (Vec2 v : cut.outline) table.push_back(cut.centre + (v - cut.centre) * cut.table);
   return [=](Vec2 p) -> std::optional<Paint> {
     const Vec2 q{origin.x + (p.x - box.x0) * unit.x, origin.y + (p.y - box.y0) * unit.y};
     // A little over half a pixel's reach fills the tips on the grid.
-    if (sd_polygon(q, cut.outline) > 0.3 * unit.x) return std::nullopt;
-    if (inside_polygon(q, table)) return Paint{cut.base};
+    const double inside = -sd_polygon(q, cut.outline) / unit.x;  // in pixels
+    if (inside < -0.3) return std::nullopt;
+    if (inside > bevel) return Paint{cut.base};
     const double towards = dot(nearest_side(cut.outline, q), normalized(Vec2{-1, -1.2}));
-    if (towards > 0.35) return Paint{mix(cut.base, WHITE, 0.38)};
-    if (towards < -0.35) return Paint{cut.base * 0.62};
-    return Paint{cut.base * 0.9};
+    if (towards > 0.35) return Paint{mix(cut.base, WHITE, 0.3)};
+    if (towards < -0.35) return Paint{cut.base * 0.6};
+    return Paint{cut.base * 0.85};
   };
 }
 
@@ -227,7 +205,7 @@ ClearImage draw_small(const SmallIcon& small) {
   ClearImage icon(small.size, small.size);
   for (const PixelGem& g : small.heap) {
     ClearImage gem(small.size, small.size);
-    paint_over(gem, flat_gem(flat_cut(g.gem), g.box), 1);
+    paint_over(gem, flat_gem(flat_cut(g.gem), g.box, small.bevel), 1);
     harden(gem);
     ClearImage ring = outline_of(gem, 1, OUTLINE);
     harden(ring);
