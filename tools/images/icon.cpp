@@ -1,6 +1,5 @@
-// The game's icon: three of the game's gems heaped together, each ringed in a dark outline so
-// they stay apart on any background. The big sizes paint the gems as the board shows them; the
-// small ones are drawn on the pixel grid in a few flat colours so the heap still reads at 16 px.
+// The game's icon: three of its gems heaped, painted as the board shows them at the big sizes and
+// drawn flat on the pixel grid at the small ones, so that the heap still reads at 16 px.
 #include "icon.h"
 
 #include <array>
@@ -34,8 +33,9 @@ struct Glint {
   Vec2 centre;
   double size;
 };
-constexpr std::array<Glint, 2> GLINTS{{{{21, 24.5}, 4.5}, {{33.5, 10}, 3}}};
+constexpr std::array<Glint, 2> GLINTS{{{{20.5, 25}, 6}, {{33.5, 9.5}, 4}}};
 
+// Every gem is ringed in this, so the three stay apart and the heap shows on any background.
 constexpr Rgb OUTLINE = rgb8(24, 16, 32);
 
 // Paints SHADER over IMAGE, keeping track of what is covered.
@@ -113,7 +113,7 @@ ClearImage draw_painted(int size) {
   for (const Placement& p : HEAP) {
     ClearImage gem(size, size);
     paint_over(gem, placed_gem(gem_shader(p.gem), p, px), 5);
-    lay_over(icon, outline_of(gem, std::max(1.0, size / 40.0), OUTLINE));
+    lay_over(icon, outline_of(gem, std::max(1.5, size / 40.0), OUTLINE));
     lay_over(icon, gem);
   }
   for (const Glint& g : GLINTS) paint_over(icon, sparkle(g.centre * px, g.size * px, 0.95), 5);
