@@ -12,18 +12,6 @@ SDL_Surface* images[IMAGE_COUNT] = {};
 int screen_width = 0;
 int screen_height = 0;
 
-const ImageEntry image_catalogue[IMAGE_COUNT] = {
-    {"block", 48, 48},    {"yellowgem", 48, 48}, {"diamond", 48, 48},  {"disc", 48, 48},
-    {"dot", 48, 48},      {"bluegem", 48, 48},   {"fuji", 48, 48},     {"triangle", 48, 48},
-    {"bomb", 48, 48},     {"stopwatch", 48, 48}, {"wildcard", 48, 48}, {"explode0", 48, 48},
-    {"explode1", 48, 48}, {"explode2", 48, 48},  {"explode3", 48, 48}, {"happy", 48, 48},
-    {"sad", 48, 48},      {"win1", 48, 48},      {"win2", 48, 48},     {"patience", 96, 16},
-    {"warning1", 48, 48}, {"warning2", 48, 48},  {"warning3", 48, 48}, {"warning4", 48, 48},
-    {"brick", 48, 48},    {"title", 0, 0},       {"credits", 0, 0},    {"level", 48, 16},
-    {"lines", 48, 16},    {"need", 48, 16},      {"numbers", 160, 16}, {"paused", 48, 16},
-    {"score", 48, 16},    {"author", 0, 0},      {"uhoh", 48, 16},     {"congratulations", 192, 64},
-};
-
 namespace {
 constexpr const char* DATA_PREFIX = "data/";
 constexpr int SPLASH_AFTER = IMG_WARNING1;  // the splash shows once this picture is in

@@ -6,10 +6,12 @@
 #include <SDL_mixer.h>
 
 #include "media/display.h"
+#include "media/input.h"
+#include "media/sound.h"
 
 extern SDL_Surface* screen;
 extern SDL_Surface* images[IMAGE_COUNT];
 extern SDL_Joystick* joystick;
-extern SDL_Cursor* cursors[4];
-extern Mix_Chunk* sounds[12];
-extern Mix_Music* music[4];
+extern SDL_Cursor* cursors[CURSOR_COUNT];
+extern Mix_Chunk* sounds[SOUND_COUNT];
+extern Mix_Music* music[MUSIC_COUNT];

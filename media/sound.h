@@ -1,17 +1,7 @@
 /** @file sound.h  Sound effects on the mixer's eight channels and the music tracks. */
 #pragma once
 
-// The sound catalogue, in load order.
-constexpr int SOUND_BEGIN = 0, SOUND_BOMB = 1, SOUND_CLOCK = 2, SOUND_GAMEOVER = 3, SOUND_GOT = 4,
-              SOUND_LEVELSELECT = 5, SOUND_WILDCARD = 6, SOUND_WIN = 7, SOUND_GRAB = 8,
-              SOUND_THROW = 9, SOUND_BUZZER = 10, SOUND_APPLAUSE = 11;
-constexpr int SOUND_COUNT = 12;
-extern const char* const sound_names[SOUND_COUNT];
-
-// The music catalogue: the title theme, then the three game tracks.
-constexpr int MUSIC_TITLE = 0;
-constexpr int MUSIC_COUNT = 4;
-extern const char* const music_files[MUSIC_COUNT];
+#include "media/catalogue.h"
 
 extern int use_sound;  // 1 once the device is open and the sounds are loaded
 extern int no_music;   // 1 when "--nomusic" was given

@@ -333,20 +333,41 @@ Stereo applause() {
   return out;
 }
 
-constexpr std::array<Effect, 12> EFFECTS = {{
-    {"begin", begin, false, -18.0, 0.5},  // plays at every new row
-    {"bomb", bomb, true, -9.0, 1.5},
-    {"clock", clock, false, -14.0, 1.5},
-    {"gameover", gameover, true, -12.0, 4.0},
-    {"got", got, true, -12.0, 1.5},
-    {"levelselect", levelselect, false, -15.0, 1.5},
-    {"wildcard", wildcard, true, -13.0, 1.5},
-    {"win", win, true, -11.0, 4.0},
-    {"grab", grab, false, -14.0, 1.5},
-    {"throw", throw_gems, true, -13.0, 1.5},
-    {"buzzer", buzzer, false, -14.0, 1.5},
-    {"applause", applause, true, -12.0, 4.0},
-}};
+struct Recipe {
+  const char* name;  // must be the catalogue's name for this id
+  Stereo (*make)();
+  bool stereo;
+  double loudness_db;
+};
+
+constexpr Recipe RECIPES[] = {
+    {"begin", begin, false, -18.0},  // plays at every new row
+    {"bomb", bomb, true, -9.0},
+    {"clock", clock, false, -14.0},
+    {"gameover", gameover, true, -12.0},
+    {"got", got, true, -12.0},
+    {"levelselect", levelselect, false, -15.0},
+    {"wildcard", wildcard, true, -13.0},
+    {"win", win, true, -11.0},
+    {"grab", grab, false, -14.0},
+    {"throw", throw_gems, true, -13.0},
+    {"buzzer", buzzer, false, -14.0},
+    {"applause", applause, true, -12.0},
+};
+static_assert(same_names(sound_catalogue, RECIPES),
+              "one recipe per catalogue sound, in the catalogue's order");
+
+constexpr std::array<Effect, SOUND_COUNT> joined() {
+  std::array<Effect, SOUND_COUNT> made{};
+  for (int id = 0; id < SOUND_COUNT; id++) {
+    const Recipe& r = RECIPES[id];
+    made[static_cast<size_t>(id)] = {r.name, r.make, r.stereo, r.loudness_db,
+                                     sound_catalogue[id].max_seconds};
+  }
+  return made;
+}
+
+constexpr std::array<Effect, SOUND_COUNT> EFFECTS = joined();
 }  // namespace
 
 std::span<const Effect> effects() { return EFFECTS; }

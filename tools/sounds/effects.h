@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "media/catalogue.h"
 #include "mixer.h"
 
 struct Effect {
@@ -12,7 +13,8 @@ struct Effect {
   Stereo (*make)();
   bool stereo;
   double loudness_db;  // RMS of its loudest 100 ms: how loud it reads against the music
-  double max_seconds;
+  double max_seconds;  // from the game's sound catalogue
 };
 
+// In the id order of the game's sound catalogue, one per sound.
 std::span<const Effect> effects();
