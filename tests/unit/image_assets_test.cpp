@@ -6,10 +6,14 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "media/catalogue.h"
+
+// Test parameters print as their names (found by argument lookup, so outside the namespace).
+void PrintTo(const ImageEntry& entry, std::ostream* out) { *out << entry.name; }
 
 namespace {
 

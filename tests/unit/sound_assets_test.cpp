@@ -8,10 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "media/catalogue.h"
+
+// Test parameters print as their names (found by argument lookup, so outside the namespace).
+void PrintTo(const SoundEntry& entry, std::ostream* out) { *out << entry.name; }
 
 namespace {
 constexpr double CEILING_DB = -1.0;
