@@ -96,7 +96,7 @@ int tick_explosions() {
       e.active = 0;
       draw_cell(e.column, e.row);
     } else if (e.frame >= 0) {
-      draw_tile(48 * e.column, 48 * e.row, TILE_EXPLODE0 + e.frame);
+      draw_tile(cell_x(e.column), cell_y(e.row), TILE_EXPLODE0 + e.frame);
     }
   }
   return seen;

@@ -32,7 +32,9 @@ void blit_and_push(SDL_Surface* picture, SDL_Rect* source, int x, int y) {
 }
 
 void show_splash() {
-  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - 96) / 2, (screen_height - 16) / 2);
+  const ImageEntry& splash = image_catalogue[IMG_PATIENCE];
+  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
+                (screen_height - splash.height) / 2);
 }
 }  // namespace
 
@@ -122,12 +124,13 @@ void draw_tile_over(int x, int y, int tile) {
 
 void draw_number(int value, int x, int y) {
   char text[32];
+  // Five spaces after the digits leave the places after the last digit blank.
   std::snprintf(text, sizeof text, "%d     ", value % 100000);
-  for (int i = 0; i < 5; i++) {
-    Rect place{x + 16 * i, y, 16, 16};
+  for (int i = 0; i < NUMBER_DIGITS; i++) {
+    Rect place{x + GLYPH_SIZE * i, y, GLYPH_SIZE, GLYPH_SIZE};
     char c = text[i];
     if (c >= '0' && c <= '9') {
-      SDL_Rect glyph{static_cast<Sint16>(16 * (c - '0')), 0, 16, 16};
+      SDL_Rect glyph{static_cast<Sint16>(GLYPH_SIZE * (c - '0')), 0, GLYPH_SIZE, GLYPH_SIZE};
       blit_and_push(images[IMG_NUMBERS], &glyph, place.x, place.y);
     } else {
       fill_rect(place, 0, 0, 0);
