@@ -40,6 +40,15 @@ constexpr Pose pose_of(Mood mood) {
   return {};
 }
 
+// A soft round flush on a cheek: `strength` at its centre, fading out at `radius`.
+Shader blush(Vec2 cheek, double strength, double radius, Rgb colour) {
+  return [=](Vec2 p) -> std::optional<Paint> {
+    const double a = strength * (1 - length(p - cheek) / radius);
+    if (a <= 0) return std::nullopt;
+    return Paint{colour, a};
+  };
+}
+
 Shader capsule(Vec2 a, Vec2 b, double radius, Rgb colour) {
   return [=](Vec2 p) -> std::optional<Paint> {
     const double d = sd_segment(p, a, b) - radius;
@@ -196,16 +205,8 @@ void paint_face(Image& image, Mood mood, Vec2 head) {
       break;
   }
   if (mood != Mood::SAD) {
-    for (Vec2 cheek : {head + Vec2{-7, 5}, head + Vec2{7, 5}}) {
-      paint(
-          image,
-          [cheek](Vec2 p) -> std::optional<Paint> {
-            const double a = 0.45 * (1 - length(p - cheek) / 2.4);
-            if (a <= 0) return std::nullopt;
-            return Paint{rgb8(255, 110, 110), a};
-          },
-          5);
-    }
+    for (Vec2 cheek : {head + Vec2{-7, 5}, head + Vec2{7, 5}})
+      paint(image, blush(cheek, 0.45, 2.4, rgb8(255, 110, 110)), 5);
   }
 }
 
@@ -265,16 +266,8 @@ Image draw_mascot() {
   paint(image, eye({15.5, 18}, {2.2, 3.0}), 5);
   paint(image, eye({24.5, 18}, {2.2, 3.0}), 5);
   paint(image, arc({20, 22.5}, 3, PI * 0.15, PI * 0.85, 0.7, INK), 5);
-  for (Vec2 cheek : {Vec2{11.5, 23}, Vec2{28.5, 23}}) {
-    paint(
-        image,
-        [cheek](Vec2 p) -> std::optional<Paint> {
-          const double a = 0.55 * (1 - length(p - cheek) / 2.2);
-          if (a <= 0) return std::nullopt;
-          return Paint{rgb8(255, 120, 150), a};
-        },
-        5);
-  }
+  for (Vec2 cheek : {Vec2{11.5, 23}, Vec2{28.5, 23}})
+    paint(image, blush(cheek, 0.55, 2.2, rgb8(255, 120, 150)), 5);
   paint(image, sparkle({12, 9}, 4, 0.9), 5);
   return image;
 }

@@ -333,14 +333,7 @@ Stereo applause() {
   return out;
 }
 
-struct Recipe {
-  const char* name;  // must be the catalogue's name for this id
-  Stereo (*make)();
-  bool stereo;
-  double loudness_db;
-};
-
-constexpr Recipe RECIPES[] = {
+constexpr Effect EFFECTS[] = {
     {"begin", begin, false, -18.0},  // plays at every new row
     {"bomb", bomb, true, -9.0},
     {"clock", clock, false, -14.0},
@@ -354,20 +347,8 @@ constexpr Recipe RECIPES[] = {
     {"buzzer", buzzer, false, -14.0},
     {"applause", applause, true, -12.0},
 };
-static_assert(same_names(sound_catalogue, RECIPES),
-              "one recipe per catalogue sound, in the catalogue's order");
-
-constexpr std::array<Effect, SOUND_COUNT> joined() {
-  std::array<Effect, SOUND_COUNT> made{};
-  for (int id = 0; id < SOUND_COUNT; id++) {
-    const Recipe& r = RECIPES[id];
-    made[static_cast<size_t>(id)] = {r.name, r.make, r.stereo, r.loudness_db,
-                                     sound_catalogue[id].max_seconds};
-  }
-  return made;
-}
-
-constexpr std::array<Effect, SOUND_COUNT> EFFECTS = joined();
+static_assert(same_names(sound_catalogue, EFFECTS),
+              "one effect per catalogue sound, in the catalogue's order");
 }  // namespace
 
 std::span<const Effect> effects() { return EFFECTS; }

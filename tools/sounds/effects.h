@@ -13,8 +13,7 @@ struct Effect {
   Stereo (*make)();
   bool stereo;
   double loudness_db;  // RMS of its loudest 100 ms: how loud it reads against the music
-  double max_seconds;  // from the game's sound catalogue
 };
 
-// In the id order of the game's sound catalogue, one per sound.
+// In the id order of the game's sound catalogue, which also gives each one's longest length.
 std::span<const Effect> effects();

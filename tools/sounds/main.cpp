@@ -69,13 +69,13 @@ std::string make_track(const Track& track, const std::string& folder) {
   return report(track.name, sound) + decoded_report(decoded_peak_db(path));
 }
 
-std::string make_effect(const Effect& effect, const std::string& folder) {
+std::string make_effect(const Effect& effect, double max_seconds, const std::string& folder) {
   Stereo sound = effect.make();
   remove_rumble(sound, 25.0);
   scale(sound, db_to_gain(effect.loudness_db - measure(sound).loudest_window_db));
   limit(sound, EFFECT_CEILING_DB, 0.05);
   const std::string file = std::string(effect.name) + ".wav";
-  if (static_cast<double>(sound.frames()) / SAMPLE_RATE > effect.max_seconds) {
+  if (static_cast<double>(sound.frames()) / SAMPLE_RATE > max_seconds) {
     throw std::runtime_error(file + " runs longer than it may");
   }
   write_wav(folder + "/" + file, sound, effect.stereo);
@@ -96,9 +96,9 @@ int main(int argc, char** argv) {
   for (const Track& track : TRACKS) {
     jobs.push_back(std::async(std::launch::async, make_track, std::cref(track), std::cref(folder)));
   }
-  for (const Effect& effect : effects()) {
-    jobs.push_back(
-        std::async(std::launch::async, make_effect, std::cref(effect), std::cref(folder)));
+  for (int id = 0; id < SOUND_COUNT; id++) {
+    jobs.push_back(std::async(std::launch::async, make_effect, std::cref(effects()[id]),
+                              sound_catalogue[id].max_seconds, std::cref(folder)));
   }
   try {
     for (auto& job : jobs) std::printf("%s\n", job.get().c_str());
