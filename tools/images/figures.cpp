@@ -247,20 +247,14 @@ Image draw_mascot() {
   paint(image, capsule({31, 21}, {36.5, 14}, 1.6, rgb8(30, 140, 130)), 5);
   paint(image, ball({3.5, 13.5}, 2.2, rgb8(60, 210, 190)), 5);
   paint(image, ball({36.5, 13.5}, 2.2, rgb8(60, 210, 190)), 5);
-  paint(image,
-        solid(
-            [](Vec2 p) {
-              return sd_ellipse(p, {14, 35}, {4, 2.2});
-            },
-            rgb8(25, 110, 100)),
-        5);
-  paint(image,
-        solid(
-            [](Vec2 p) {
-              return sd_ellipse(p, {26, 35}, {4, 2.2});
-            },
-            rgb8(25, 110, 100)),
-        5);
+  for (Vec2 foot : {Vec2{14, 35}, Vec2{26, 35}})
+    paint(image,
+          solid(
+              [foot](Vec2 p) {
+                return sd_ellipse(p, foot, {4, 2.2});
+              },
+              rgb8(25, 110, 100)),
+          5);
   const std::vector<Vec2> body{{13, 5}, {27, 5}, {34, 13}, {31, 29}, {20, 35}, {9, 29}, {6, 13}};
   paint(image, faceted(body, c, rgb8(70, 230, 205)), 5);
   paint(image, eye({15.5, 18}, {2.2, 3.0}), 5);
