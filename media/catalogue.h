@@ -15,7 +15,6 @@ constexpr int IMG_BLOCK = 0, IMG_YELLOWGEM = 1, IMG_DIAMOND = 2, IMG_DISC = 3, I
               IMG_WARNING4 = 23, IMG_BRICK = 24, IMG_TITLE = 25, IMG_CREDITS = 26, IMG_LEVEL = 27,
               IMG_LINES = 28, IMG_NEED = 29, IMG_NUMBERS = 30, IMG_PAUSED = 31, IMG_SCORE = 32,
               IMG_AUTHOR = 33, IMG_UHOH = 34, IMG_CONGRATULATIONS = 35;
-constexpr int IMAGE_COUNT = 36;
 
 struct ImageEntry {
   int id;             // its IMG_ constant: the row's place in the table, checked below
@@ -62,8 +61,10 @@ constexpr ImageEntry image_catalogue[] = {
     {IMG_UHOH, "uhoh", 48, 16, 0},         // the interlude's label
     {IMG_CONGRATULATIONS, "congratulations", 192, 64, 0},  // the won game
 };
+// A new picture is an IMG_ constant and a row above, and a painter in the image generator.
+constexpr int IMAGE_COUNT = static_cast<int>(std::size(image_catalogue));
 
-// Tile n (1 to 36) is picture n - 1; tile 0 is a black 48x48 square.
+// Tile n (1 to IMAGE_COUNT) is picture n - 1; tile 0 is a black 48x48 square.
 constexpr int TILE_BLACK = 0;
 constexpr int TILE_STOPWATCH = image_catalogue[IMG_STOPWATCH].tile;
 constexpr int TILE_EXPLODE0 = image_catalogue[IMG_EXPLODE0].tile;
@@ -78,7 +79,6 @@ constexpr int TILE_BRICK = image_catalogue[IMG_BRICK].tile;
 constexpr int SOUND_BEGIN = 0, SOUND_BOMB = 1, SOUND_CLOCK = 2, SOUND_GAMEOVER = 3, SOUND_GOT = 4,
               SOUND_LEVELSELECT = 5, SOUND_WILDCARD = 6, SOUND_WIN = 7, SOUND_GRAB = 8,
               SOUND_THROW = 9, SOUND_BUZZER = 10, SOUND_APPLAUSE = 11;
-constexpr int SOUND_COUNT = 12;
 
 struct SoundEntry {
   int id;              // its SOUND_ constant, checked below
@@ -95,15 +95,16 @@ constexpr SoundEntry sound_catalogue[] = {
     {SOUND_GRAB, "grab", 1.5},         {SOUND_THROW, "throw", 1.5},
     {SOUND_BUZZER, "buzzer", 1.5},     {SOUND_APPLAUSE, "applause", 4.0},
 };
+constexpr int SOUND_COUNT = static_cast<int>(std::size(sound_catalogue));
 
 // ---- Music: data/sounds/<file>, Ogg Vorbis ------------------------------------------------
 
 constexpr int MUSIC_TITLE = 0;       // the title screen's theme
 constexpr int MUSIC_FIRST_GAME = 1;  // a game draws one of the tracks from here on
-constexpr int MUSIC_COUNT = 4;
-constexpr int MUSIC_GAME_TRACKS = MUSIC_COUNT - MUSIC_FIRST_GAME;
 
 constexpr const char* music_files[] = {"hr_suds.ogg", "22drops.ogg", "citron.ogg", "2force.ogg"};
+constexpr int MUSIC_COUNT = static_cast<int>(std::size(music_files));
+constexpr int MUSIC_GAME_TRACKS = MUSIC_COUNT - MUSIC_FIRST_GAME;
 
 // ---- Checks: every table has one row per id, in id order -----------------------------------
 
@@ -122,12 +123,9 @@ constexpr bool tiles_follow_ids() {
 }
 }  // namespace catalogue_checks
 
-static_assert(std::size(image_catalogue) == IMAGE_COUNT, "one picture per id");
-static_assert(catalogue_checks::rows_in_id_order(image_catalogue));
+static_assert(catalogue_checks::rows_in_id_order(image_catalogue), "one row per id, in order");
 static_assert(catalogue_checks::tiles_follow_ids(), "draw_tile shows picture tile - 1");
-static_assert(std::size(sound_catalogue) == SOUND_COUNT, "one sound per id");
-static_assert(catalogue_checks::rows_in_id_order(sound_catalogue));
-static_assert(std::size(music_files) == MUSIC_COUNT, "one file per track");
+static_assert(catalogue_checks::rows_in_id_order(sound_catalogue), "one row per id, in order");
 
 // True when a generator's table names the catalogue's entries in the catalogue's order; the
 // generators static_assert it on their painter tables, so no picture or sound goes unmade.
