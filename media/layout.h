@@ -19,10 +19,10 @@ constexpr int GLYPH_SIZE = 16;    // one digit of a number field; labels are thi
 constexpr int NUMBER_DIGITS = 5;  // a number field is five glyphs wide
 
 // The three bands, top to bottom.
-constexpr Rect BOARD_AREA{0, 0, 480, 528};  // 10 columns x 11 rows of cells
-constexpr Rect MAN_ROW{0, 528, 480, 48};    // the man walks in the board's ten columns
-constexpr Rect PANEL{0, 576, 480, 48};      // what no field below covers stays black
-constexpr int MAN_ROW_Y = MAN_ROW.y;        // the board area ends just above it
+constexpr Rect BOARD_AREA{0, 0, 480, 528};     // 10 columns x 11 rows of cells
+constexpr Rect MAN_ROW{0, 528, 480, 48};       // the man walks in the board's ten columns
+constexpr Rect STATUS_PANEL{0, 576, 480, 48};  // what no field below covers stays black
+constexpr int MAN_ROW_Y = MAN_ROW.y;           // the board area ends just above it
 
 // Top-left corner of board cell (column, row); the man-row cell of a column has the same x.
 constexpr int cell_x(int column) { return BOARD_AREA.x + TILE_SIZE * column; }
@@ -41,8 +41,11 @@ constexpr Rect WARNING_ICON{288, 576, 48, 48};
 // The loading splash, the interlude and the congratulations are centred at run time from
 // the window's size (screen_width, screen_height) and their pictures' sizes.
 
-static_assert(MAN_ROW.y == BOARD_AREA.y + BOARD_AREA.h && PANEL.y == MAN_ROW.y + MAN_ROW.h);
-static_assert(PANEL.y + PANEL.h == SCREEN_HEIGHT);
+// The title screen's figure bounces between half the window's height and the man row.
+constexpr int AUTHOR_CEILING = SCREEN_HEIGHT / 2;
+
+static_assert(MAN_ROW.y == BOARD_AREA.y + BOARD_AREA.h && STATUS_PANEL.y == MAN_ROW.y + MAN_ROW.h);
+static_assert(STATUS_PANEL.y + STATUS_PANEL.h == SCREEN_HEIGHT);
 static_assert(LEVEL_NUMBER.x == LEVEL_LABEL.x + LEVEL_LABEL.w &&
               LINES_NUMBER.x == LINES_LABEL.x + LINES_LABEL.w &&
               LEVEL_NUMBER.w == NUMBER_DIGITS * GLYPH_SIZE);

@@ -12,11 +12,10 @@
 #include "media/sound.h"
 
 namespace {
-constexpr int CEILING = SCREEN_HEIGHT / 2;  // the highest the author figure may go
-constexpr int REVEAL_STEP = 2;              // rows of the title that slide in per frame
-constexpr int WAVE_FROM = 500;              // the title waves once wave_clock reaches this
-constexpr double WAVE_SWING = 5.0;          // pixels to either side
-constexpr double WAVE_STEP_DEGREES = 5.0;   // from row to row and from frame to frame
+constexpr int REVEAL_STEP = 2;             // rows of the title that slide in per frame
+constexpr int WAVE_FROM = 500;             // the title waves once wave_clock reaches this
+constexpr double WAVE_SWING = 5.0;         // pixels to either side
+constexpr double WAVE_STEP_DEGREES = 5.0;  // from row to row and from frame to frame
 // The author's cycle: hidden up to frame 1000, shown to 1499, then round again.
 constexpr int AUTHOR_SHOWS_AFTER = 1000;
 constexpr int AUTHOR_GONE_AFTER = 1499;
@@ -67,7 +66,7 @@ void move_author(TitleState& t) {
   }
   t.author_y += t.author_dy;
   // Held at the ceiling without a rebound until gravity turns him round.
-  if (t.author_y < CEILING) t.author_y = CEILING;
+  if (t.author_y < AUTHOR_CEILING) t.author_y = AUTHOR_CEILING;
   if (t.author_y > MAN_ROW_Y - h) {
     t.author_y = MAN_ROW_Y - h;
     t.author_dy = -t.author_dy;

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "media/catalogue.h"
+#include "media/layout.h"
 
 // Test parameters print as their names (found by argument lookup, so outside the namespace).
 void PrintTo(const ImageEntry& entry, std::ostream* out) { *out << entry.name; }
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 480, BOARD_HEIGHT = 528, FIGURE_TOP = 312, TITLE_MAX_WIDTH = 470;
+constexpr int BOARD_HEIGHT = BOARD_AREA.h, FIGURE_TOP = AUTHOR_CEILING, TITLE_MAX_WIDTH = 470;
 
 constexpr int GEMS = IMG_TRIANGLE + 1;  // the first eight entries
 
