@@ -5,6 +5,8 @@
 #include "media/display.h"
 
 namespace {
+constexpr int WARNING_PICTURES = 4;  // "warning1" to "warning4", one a frame
+
 void draw_labelled(int label, const Rect& label_place, const Rect& number_place, int value) {
   draw_image(label, label_place.x, label_place.y);
   draw_number(value, number_place.x, number_place.y);
@@ -23,7 +25,7 @@ void draw_lines() {
 void draw_indicators() {
   draw_tile(CLOCK_ICON.x, CLOCK_ICON.y, clock_timer != 0 ? TILE_STOPWATCH : TILE_BLACK);
   draw_tile(WARNING_ICON.x, WARNING_ICON.y,
-            warning != 0 ? TILE_WARNING1 + drop_timer % 4 : TILE_BLACK);
+            warning != 0 ? TILE_WARNING1 + drop_timer % WARNING_PICTURES : TILE_BLACK);
 }
 
 void erase_man(int column) {
