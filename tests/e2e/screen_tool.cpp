@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "media/catalogue.h"
+#include "media/layout.h"
 #include "picture.h"
 #include "rules.h"
 
 namespace {
-constexpr int CELL = 48, MAN_ROW_Y = 528, WINDOW_WIDTH = 480;
-constexpr int GLYPH = 16, FIELD_DIGITS = 5;
+constexpr int CELL = TILE_SIZE, WINDOW_WIDTH = SCREEN_WIDTH;
+constexpr int GLYPH = GLYPH_SIZE, FIELD_DIGITS = NUMBER_DIGITS;
 constexpr int WAVE_PERIOD = 72, WAVE_SWING = 5;
 constexpr double PI = 3.141592653589793;
 
