@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "png.h"
+#include "png_file.h"
 
 // The hicolor sizes, in pixels.
 constexpr int ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};

@@ -1,6 +1,6 @@
 // Writing RGBA PNG files with libpng: fixed compression settings and no time or text chunks,
 // so a picture always gives the same bytes.
-#include "png.h"
+#include "png_file.h"
 
 #include <png.h>
 
