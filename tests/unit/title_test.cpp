@@ -22,15 +22,14 @@
 namespace {
 using harness::describe;
 using harness::expect_number;
-using harness::same_rects;
 constexpr int WIDTH = 480;
 constexpr int FLOOR = 528;
 constexpr int CEILING = 312;
 
 void expect_pushes(const std::vector<Rect>& got, const std::vector<Rect>& expected,
                    const std::string& what) {
-  EXPECT_TRUE(same_rects(got, expected))
-      << what << "\n  pushed:   " << describe(got) << "\n  expected: " << describe(expected);
+  EXPECT_TRUE(got == expected) << what << "\n  pushed:   " << describe(got)
+                               << "\n  expected: " << describe(expected);
 }
 
 // Scripts the frames with `each` and stops the screen with Escape after frame `last`
@@ -331,7 +330,7 @@ TEST_F(Title, AuthorFigureRunsItsCycleAndBouncesWithinItsLimits) {
         EXPECT_EQ(erased.w, w) << at;
         EXPECT_EQ(erased.h, h) << at;
         if (last_drawn != nullptr) {
-          EXPECT_TRUE(same_rects({erased}, {*last_drawn})) << at << ": not erased where drawn";
+          EXPECT_EQ(erased, *last_drawn) << at << ": not erased where drawn";
         } else if (!erased_before) {
           EXPECT_EQ(erased.x, WIDTH - w) << at << ": he starts at the right edge";
         }
@@ -383,7 +382,7 @@ TEST_F(Title, AuthorFigureRunsItsCycleAndBouncesWithinItsLimits) {
         if (path_left_alone.empty()) path_left_alone = drawn_at;
         for (auto& [n, r] : drawn_at)
           if (path_left_alone.count(n - c.lag)) {
-            EXPECT_TRUE(same_rects({r}, {path_left_alone[n - c.lag]})) << "frame " << n;
+            EXPECT_EQ(r, path_left_alone[n - c.lag]) << "frame " << n;
           }
       }
       if (c.figure_h > 0) {
