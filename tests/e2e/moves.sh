@@ -119,11 +119,16 @@ lowest_row() {
   awk -v c=$(($1 + 1)) '$c != 0 { r = NR - 1 } END { print (r == "" ? -1 : r) }' "$BOARD"
 }
 
+# Grabs are made in columns 1 to 8 only: at the edges a piece he holds lies outside the
+# window, so the man row cannot tell one held from two (column 0) or from none (column 9).
+GRAB_COLUMNS="1 2 3 4 5 6 7 8"
+
 # Columns whose lowest piece is a gem of kind $1, the man's own first.
 columns_of_kind() {
   local i c
   for i in 0 1 9 2 8 3 7 4 6 5; do
     c=$(((MAN + i) % 10))
+    [ "$c" -ge 1 ] && [ "$c" -le 8 ] || continue
     [ "$(lowest_piece "$c")" -ne "$1" ] || echo "$c"
   done
 }
@@ -131,7 +136,7 @@ columns_of_kind() {
 # The gem kind that lies lowest in the most columns: the one to collect.
 kind_to_collect() {
   local c k
-  for c in 0 1 2 3 4 5 6 7 8 9; do
+  for c in $GRAB_COLUMNS; do
     k=$(lowest_piece "$c")
     [ "$k" -lt 1 ] || [ "$k" -gt 8 ] || echo "$k"
   done | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }'
@@ -141,6 +146,12 @@ kind_to_collect() {
 # the gems must show in his hands and be gone from the bottom of the column.
 grab_here() {
   local kind=$1 row held_before=$HELD_COUNT r
+  # The board as it stands now: rows may have come in, bursts may have ended.
+  wait_for "the board before a grab" 15 board_readable
+  if [ "$(lowest_piece "$MAN")" != "$kind" ]; then
+    note "column $MAN no longer ends in kind $kind: no grab there"
+    return 1
+  fi
   row=$(lowest_row "$MAN")
   cp "$BOARD" "$WORK/before"
   press Down
@@ -195,7 +206,12 @@ throw_here() {
     }
   fi
   HELD_KIND=0 HELD_COUNT=0
-  wait_for "the board after a throw" 15 board_readable
+  # A cleared group bursts cell by cell, each after a longer delay, and a cell waiting for
+  # its burst still shows its piece: the board counts as read once it has held still for a
+  # second.
+  SETTLE=1
+  wait_for "the board after a throw" 20 board_readable
+  SETTLE=0.3
   note "throw in column $MAN: lines $LINES, score $SCORE"
 }
 
@@ -209,7 +225,7 @@ collect() {
     [ "$HELD_COUNT" -lt 3 ] || break
     [ "$(lowest_piece "$c")" -eq "$kind" ] || continue
     walk_to "$c"
-    grab_here "$kind"
+    grab_here "$kind" || continue
   done
 }
 
@@ -234,8 +250,9 @@ pushed_down_from() {
 # A row comes in cell by cell: a screenshot taken while the new top row is being drawn
 # shows some of its cells still holding the old pieces. The board counts as read once a
 # second screenshot a moment later shows the same.
+SETTLE=0.3
 board_settled() {
-  sleep 0.3
+  sleep "$SETTLE"
   snap || return 1
   read_board >"$WORK/settled"
   cmp -s "$1" "$WORK/settled"
