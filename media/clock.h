@@ -10,7 +10,13 @@ using SleepFn = void (*)(unsigned ms);
 unsigned frame_ticks();
 void frame_sleep(unsigned ms);
 // Sleeps for what is left of one frame counted from `start`; a slow frame is not made up.
+// When VANTRIK_FRAME_LOG names a file, each call first appends the wall-clock time in
+// microseconds as one line: the end of every frame's work, the first one the title's.
 void sleep_out_frame(unsigned start);
+constexpr const char* FRAME_LOG_VAR = "VANTRIK_FRAME_LOG";
+
+// Closes the frame record; the next frame reads the environment again (for tests).
+void restart_frame_log();
 
 // Replaces the library's clock; passing nullptr for both restores it.
 void install_clock(TicksFn ticks, SleepFn sleep);

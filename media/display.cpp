@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "media/sdl_access.h"
+#include "media/video_env.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Surface* images[IMAGE_COUNT] = {};
@@ -49,6 +50,7 @@ void show_splash() {
 }  // namespace
 
 void start_video() {
+  choose_video_settings();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     std::fprintf(stderr, "Couldn't initialize SDL video.\n%s\n", SDL_GetError());
     std::exit(1);
@@ -56,6 +58,7 @@ void start_video() {
 }
 
 void open_window() {
+  choose_window_scale();
   screen_width = 480;
   screen_height = 624;
   screen = SDL_SetVideoMode(screen_width, screen_height, 16, SDL_HWSURFACE);
