@@ -1,10 +1,11 @@
-/** @file clock.cpp  The library's tick count and delay behind a replaceable seam, and the
- *  frame record that VANTRIK_FRAME_LOG asks for. */
+/** @file clock.cpp  The library's tick count and the frame sleep behind a replaceable seam,
+ *  and the frame record that VANTRIK_FRAME_LOG asks for. */
 #include "media/clock.h"
 
 #include <SDL.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,42 @@ void library_sleep(unsigned ms) { SDL_Delay(ms); }
 
 TicksFn ticks_fn = library_ticks;
 SleepFn sleep_fn = library_sleep;
+
+constexpr long long MS = 1000000;  // nanoseconds
+// The system's monotonic time in nanoseconds at which the library's tick count was 0;
+// -1 until measured at the first frame.
+long long tick_origin = -1;
+
+long long monotonic_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 * MS + now.tv_nsec;
+}
+
+// Waits for the library's count to step once, so that its whole milliseconds can be placed
+// on the system's clock: at most a millisecond, once.
+void find_tick_origin() {
+  unsigned before = SDL_GetTicks();
+  unsigned now = before;
+  long long give_up = monotonic_ns() + 2 * MS;
+  while (now == before && monotonic_ns() < give_up) now = SDL_GetTicks();
+  tick_origin = monotonic_ns() - static_cast<long long>(now) * MS;
+}
+
+// Sleeps until the library's count reaches `due`. The count says only that between
+// `elapsed` and `elapsed` + 1 ms have gone by: sleeping whole milliseconds from it ends a
+// frame anywhere in a millisecond's window, and so frames would jitter by that much.
+void sleep_until_tick(unsigned due, unsigned elapsed) {
+  if (tick_origin < 0) find_tick_origin();
+  long long most = static_cast<long long>(FRAME_MS - elapsed) * MS;
+  long long wait = tick_origin + static_cast<long long>(due) * MS - monotonic_ns();
+  if (wait > most) wait = most;
+  if (wait < most - MS) wait = most - MS;
+  if (wait <= 0) return;
+  timespec left{static_cast<time_t>(wait / (1000 * MS)), static_cast<long>(wait % (1000 * MS))};
+  while (nanosleep(&left, &left) == -1 && errno == EINTR) {
+  }
+}
 
 bool frame_log_checked = false;  // the environment is read once, at the first frame
 FILE* frame_log = nullptr;       // where frame times go; nullptr when nobody asked
@@ -32,11 +69,19 @@ void open_frame_log() {
 }
 
 // The wall-clock time in microseconds, comparable with the time a launcher noted at exec.
-void log_frame() {
+long long wall_clock_us() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  long long micros = static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-  std::fprintf(frame_log, "%lld\n", micros);
+  return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+void sleep_out(unsigned start) {
+  unsigned elapsed = frame_ticks() - start;
+  if (elapsed >= FRAME_MS) return;
+  if (sleep_fn == library_sleep)
+    sleep_until_tick(start + FRAME_MS, elapsed);
+  else
+    frame_sleep(FRAME_MS - elapsed);
 }
 }  // namespace
 
@@ -46,9 +91,13 @@ void frame_sleep(unsigned ms) { sleep_fn(ms); }
 
 void sleep_out_frame(unsigned start) {
   if (!frame_log_checked) open_frame_log();
-  if (frame_log != nullptr) log_frame();
-  unsigned elapsed = frame_ticks() - start;
-  if (elapsed < FRAME_MS) frame_sleep(FRAME_MS - elapsed);
+  if (frame_log == nullptr) {
+    sleep_out(start);
+    return;
+  }
+  long long work_done = wall_clock_us();
+  sleep_out(start);
+  std::fprintf(frame_log, "%lld %lld\n", work_done, wall_clock_us());
 }
 
 void install_clock(TicksFn ticks, SleepFn sleep) {

@@ -10,8 +10,9 @@ using SleepFn = void (*)(unsigned ms);
 unsigned frame_ticks();
 void frame_sleep(unsigned ms);
 // Sleeps for what is left of one frame counted from `start`; a slow frame is not made up.
-// When VANTRIK_FRAME_LOG names a file, each call first appends the wall-clock time in
-// microseconds as one line: the end of every frame's work, the first one the title's.
+// When VANTRIK_FRAME_LOG names a file, each call appends one line of two wall-clock times in
+// microseconds: when the frame's work was done and when the sleep ended, which is when the
+// next frame starts. The first line is the title's first frame.
 void sleep_out_frame(unsigned start);
 constexpr const char* FRAME_LOG_VAR = "VANTRIK_FRAME_LOG";
 

@@ -90,11 +90,20 @@ TEST(WindowScale, LargestThatTakesAtMostFourFifthsOfTheDesktop) {
   };
   const Case cases[] = {
       {3840, 2160, 2},  // 4K: 3x would take 87% of the height
-      {1920, 1080, 1}, {2560, 1440, 1}, {2560, 1600, 2}, {5120, 2880, 3}, {7680, 4320, 5},
-      {800, 700, 1},   {0, 0, 1},       {-1, -1, 1},     {1200, 1560, 2},  // exactly four fifths
-                                                                           // either way
-      {1200, 1559, 1}, {1199, 1560, 1}, {4000, 1080, 1},  // a wide desktop of two screens side by
-                                                          // side is as high as one
+      {1920, 1080, 1},
+      {2560, 1440, 1},
+      {2560, 1600, 2},
+      {5120, 2880, 3},
+      {7680, 4320, 5},
+      {800, 700, 1},
+      {0, 0, 1},
+      {-1, -1, 1},
+      {1200, 1560, 2},  // exactly four fifths
+                        // either way
+      {1200, 1559, 1},
+      {1199, 1560, 1},
+      {4000, 1080, 1},  // a wide desktop of two screens side by
+                        // side is as high as one
   };
   for (const Case& c : cases)
     EXPECT_EQ(window_scale_for(c.width, c.height), c.scale) << c.width << "x" << c.height;
@@ -194,8 +203,9 @@ TEST_F(VideoEnv, RendererChoiceWithdrawnWhenTheLibraryStartedAnotherDriver) {
   }
 }
 
-// The frame record: one rising wall-clock time per frame while asked for, nothing when not.
-TEST_F(VideoEnv, FrameLogHoldsOneRisingTimePerFrame) {
+// The frame record: per frame the end of its work and the end of its sleep, rising; nothing
+// more once nobody asks.
+TEST_F(VideoEnv, FrameLogHoldsTwoRisingTimesPerFrame) {
   harness::TempDir dir;
   std::string path = dir.path() + "/frames";
   setenv(FRAME_LOG_VAR, path.c_str(), 1);
@@ -206,9 +216,8 @@ TEST_F(VideoEnv, FrameLogHoldsOneRisingTimePerFrame) {
   std::ifstream log(path);
   std::vector<long long> times;
   for (long long t; log >> t;) times.push_back(t);
-  ASSERT_EQ(times.size(), 3u);
-  EXPECT_LE(times[0], times[1]);
-  EXPECT_LE(times[1], times[2]);
+  ASSERT_EQ(times.size(), 6u);
+  for (size_t i = 1; i < times.size(); i++) EXPECT_LE(times[i - 1], times[i]) << i;
   EXPECT_GT(times[0], 1'600'000'000'000'000LL) << "microseconds of the wall clock";
 
   // Unasked, the frames leave the old record as it was.
