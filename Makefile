@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps format-check assets bench clean
+.PHONY: run test build deps format-check assets bench bench-display clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,11 @@ assets: deps
 
 bench: build
 	./$(BUILD)/bench/frame_bench
+
+# The real game under Xvfb, its display choice against the library default; options in
+# BENCH_ARGS, for example BENCH_ARGS="--load --runs 5".
+bench-display: build
+	bench/display.sh $(BENCH_ARGS) ./$(BUILD)/vantrik
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
