@@ -14,7 +14,7 @@ constexpr int WINDOW_WIDTH = 480;
 constexpr int WINDOW_HEIGHT = 624;
 constexpr int ROOM_NUMERATOR = 4;  // the window may take four fifths of the desktop
 constexpr int ROOM_DENOMINATOR = 5;
-constexpr int COMPAT_PATCHLEVEL = 50;  // sdl12-compat reports 1.2.50 and later
+constexpr int COMPAT_PATCHLEVEL = 50;  // sdl12-compat reports 1.2.50 and later (the #if too)
 
 // Set by choose_video_settings when it chose the renderer, so that only our own choice
 // is ever withdrawn.
@@ -72,7 +72,8 @@ void choose_window_scale() {
   if (!library_is_compat()) return;
   char driver[32] = "";
   SDL_VideoDriverName(driver, sizeof driver);
-  // Without a native framebuffer the software renderer would find no window surface.
+  // Another driver than x11 started after all (DISPLAY named no server): there the choice
+  // saves nothing, and without a native framebuffer the renderer may find no surface.
   if (renderer_chosen && std::strcmp(driver, "x11") != 0) {
     unsetenv(RENDER_DRIVER_VAR);
     unsetenv(FRAMEBUFFER_VAR);
