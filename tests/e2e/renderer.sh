@@ -2,28 +2,17 @@
 # renderer, native framebuffer, a couple of threads); a player's own SDL_RENDER_DRIVER=opengl
 # is honoured and the game still opens and shows its title.
 source "$(dirname "$0")/lib.sh"
-
-# The game itself: start_game's process is the time limit, the game its child.
-game_process() {
-  local child
-  child=$(pgrep -P "$GAME_PID" | head -n 1)
-  [ -n "$child" ] || fail "no game process under $GAME_PID"
-  echo "$child"
-}
+source "$(dirname "$0")/display_lib.sh"
+skip_unless_compat
 
 gl_libraries() { grep -c -E 'libGLX_mesa|swrast_dri|libgallium|libEGL_mesa' "/proc/$1/maps"; }
-
-stop_game() {
-  kill "$GAME_PID" 2>/dev/null
-  wait "$GAME_PID" 2>/dev/null
-  GAME_PID=""
-}
 
 note "nothing set: software renderer and native framebuffer, no GL"
 start_game
 find_window
 wait_for "the title screen" 30 title_showing
 pid=$(game_process)
+[ -n "$pid" ] || fail "the game process is gone"
 gl=$(gl_libraries "$pid")
 threads=$(sed -n 's/^Threads:\s*//p' "/proc/$pid/status")
 [ "$gl" = 0 ] || fail "the default path loaded $gl GL library mappings"
@@ -36,6 +25,7 @@ start_game
 find_window
 wait_for "the title screen" 30 title_showing
 pid=$(game_process)
+[ -n "$pid" ] || fail "the game process is gone"
 gl=$(gl_libraries "$pid")
 [ "$gl" -gt 0 ] || fail "SDL_RENDER_DRIVER=opengl was set aside: no GL library is loaded"
 press Escape

@@ -2,6 +2,8 @@
 # nearest-neighbour, and clicks land on the game's pixel under the pointer at the edges
 # of the mouse zones; the player's own scale wins.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/display_lib.sh"
+skip_unless_compat
 
 SCALE=2
 
@@ -64,9 +66,7 @@ note "the top of his row is game pixel 528: a click just above it grabs, not wal
 no_step 5 click_game_pixel 100 527 1
 step 4 click_game_pixel 100 528 0
 
-kill "$GAME_PID" 2>/dev/null
-wait "$GAME_PID" 2>/dev/null
-GAME_PID=""
+stop_game
 
 note "the player's own SDL12COMPAT_WINDOW_SCALING=1 wins"
 GAME_ENV=(SDL12COMPAT_WINDOW_SCALING=1)

@@ -3,6 +3,8 @@
 # a reachable X server the library picks X11 and the game the cheap path. The compositor
 # is weston on its X11 backend inside this test's own X server.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/display_lib.sh"
+skip_unless_compat
 
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -14,11 +16,6 @@ stop_weston() {
   finish
 }
 trap stop_weston EXIT
-
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
 
 command -v weston >/dev/null || skip "weston is not installed"
 weston --backend=x11-backend.so --use-pixman --socket="$SOCKET" --width=800 --height=700 \
@@ -55,22 +52,14 @@ title_frames_run() {
   [ "$frames" -ge 20 ]
 }
 
-game_process() { pgrep -P "$GAME_PID" | head -n 1; }
-
 uses_library() { grep -q "$2" "/proc/$1/maps"; }
-
-stop_game() {
-  kill "$GAME_PID" 2>/dev/null
-  wait "$GAME_PID" 2>/dev/null
-  GAME_PID=""
-}
 
 opens_on_wayland() {
   start_unset_driver "$@"
   wait_for "the title's frames on Wayland" 30 title_frames_run
   local pid
   pid=$(game_process)
-  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || fail "the game is gone"
+  [ -n "$pid" ] || fail "the game process is gone"
   uses_library "$pid" libwayland-client || fail "the game did not open its window on Wayland"
   # The library's decoration plugin may talk about itself; the game's own messages fail.
   if grep -E -q "^Couldn't (initialize|set)|can't (load|convert)" "$WORK/game.err"; then
@@ -90,6 +79,7 @@ start_unset_driver WAYLAND_DISPLAY="$SOCKET"
 find_window
 wait_for "the title screen" 30 title_showing
 pid=$(game_process)
+[ -n "$pid" ] || fail "the game process is gone"
 if uses_library "$pid" 'libGLX_mesa\|swrast_dri\|libgallium'; then
   fail "the X11 window beside Wayland uses GL"
 fi
