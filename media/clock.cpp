@@ -18,7 +18,7 @@ SleepFn sleep_fn = library_sleep;
 
 constexpr long long MS = 1000000;  // nanoseconds
 // The system's monotonic time in nanoseconds at which the library's tick count was 0;
-// -1 until measured at the first frame.
+// -1 until measured at the first frame. SDL2 counts on this same raw monotonic clock.
 long long tick_origin = -1;
 
 long long monotonic_ns() {
@@ -37,9 +37,10 @@ void find_tick_origin() {
   tick_origin = monotonic_ns() - static_cast<long long>(now) * MS;
 }
 
-// Sleeps until the library's count reaches `due`. The count says only that between
-// `elapsed` and `elapsed` + 1 ms have gone by: sleeping whole milliseconds from it ends a
-// frame anywhere in a millisecond's window, and so frames would jitter by that much.
+// Sleeps until the library's count reaches `due`. Whole milliseconds tell only that this
+// comes in more than FRAME_MS - elapsed - 1 ms and at most FRAME_MS - elapsed: a sleep of
+// whole milliseconds ends a frame anywhere in that window, and frames jitter by as much.
+// The measured origin places the moment within the window; the window bounds the sleep.
 void sleep_until_tick(unsigned due, unsigned elapsed) {
   if (tick_origin < 0) find_tick_origin();
   long long most = static_cast<long long>(FRAME_MS - elapsed) * MS;
