@@ -230,3 +230,16 @@ TEST_F(VideoEnv, FrameLogHoldsTwoRisingTimesPerFrame) {
   for (std::string line; std::getline(again, line);) lines++;
   EXPECT_EQ(lines, 3);
 }
+
+// On the library's own clock a frame's sleep ends once the count has reached the frame's
+// start plus FRAME_MS, never before, whatever part of a millisecond the frame began in.
+TEST(FrameClock, LibrarySleepEndsOnceTheFrameIsDue) {
+  install_clock(nullptr, nullptr);
+  for (unsigned busy_ms : {0u, 1u, 7u, 49u}) {
+    unsigned start = frame_ticks();
+    while (frame_ticks() - start < busy_ms) {
+    }
+    sleep_out_frame(start);
+    EXPECT_GE(frame_ticks() - start, FRAME_MS) << "after " << busy_ms << " ms of work";
+  }
+}
