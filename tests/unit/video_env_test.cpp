@@ -1,6 +1,6 @@
-/** @file video_env_test.cpp  The display settings chosen at start-up: what is set for
- *  which environment, that a player's own settings are never touched, and the window
- *  scale chosen for a desktop size. */
+/** @file video_env_test.cpp  The display settings chosen at start-up (what is set for which
+ *  environment, a player's own settings never touched, the window scale for a desktop
+ *  size), and the frame record and the frame sleep on the library's clock. */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
