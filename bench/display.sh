@@ -20,9 +20,10 @@ LOAD=0
 VANTRIK=""
 
 # The library's own choice, spelt out: SDL2's first working renderer here is opengl, the
-# window framebuffer accelerated, sdl12-compat's window at the size asked for. The game
-# leaves a player's settings alone, so these give the library default.
-LIBRARY_ENV=(SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 SDL12COMPAT_WINDOW_SCALING=1)
+# window framebuffer accelerated, sdl12-compat's window at the size asked for and scaled
+# linearly. The game leaves a player's settings alone, so these give the library default.
+LIBRARY_ENV=(SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1
+  SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=linear)
 
 usage() {
   echo "usage: bench/display.sh [--runs N] [--seconds S] [--load] [VANTRIK]" >&2
@@ -121,7 +122,7 @@ measure_one() {
   local win
   win=$(timeout 20 xdotool search --sync --name '^Vantrik!$' | head -n 1)
   timeout 5 xdotool windowfocus --sync "$win" 2>/dev/null
-  # The title slides in over 62 frames and waves from its 124th.
+  # The title slides in over 62 frames and waves from its 124th (today's title picture).
   sleep 7
   local title play pause
   title=$(measure_phase "$pid" "$work/frames" idle_for)
