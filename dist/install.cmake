@@ -53,8 +53,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrik)
 set(CPACK_PACKAGE_VENDOR "the Vantrik developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-gems puzzle game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A man walks under a board of gems, grabs the lowest run of like gems from the column above him and throws them back up. A throw that lines up three or more bursts the touching group in a chain of explosions; bombs, clocks and wildcards help. New rows push in from the top on a timer, and the game is over when they reach the bottom. Twenty levels.")
+# Lines of the long description stay short, as Debian's control files ask.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A man walks under a board of gems, grabs the lowest run of like gems from"
+  "the column above him and throws them back up. A throw that makes a match"
+  "bursts the touching group in a chain of explosions; bombs, clocks and"
+  "wildcards help. New rows push in from the top on a timer, and the game is"
+  "over when they reach the bottom. Twenty levels, played with the keyboard,"
+  "the mouse or a game controller.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
