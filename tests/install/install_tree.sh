@@ -1,6 +1,7 @@
 # `cmake --install` into a prefix and into a DESTDIR: the tree holds the game, every data
 # file and the desktop files and nothing else; the game started from / finds its data,
-# also after the whole tree has been moved; a missing file is named by its full path.
+# also after the whole tree has been moved; a missing file is named by its full path, a
+# missing or broken window icon stops nothing.
 source "$(dirname "$0")/lib.sh"
 
 note "cmake --install --prefix: the files"
@@ -31,6 +32,14 @@ images/uhoh.bmp @/images/uhoh.bmp: can't load:
 sounds/got.wav Couldn't load @/sounds/got.wav: 
 sounds/citron.ogg Couldn't load @/sounds/citron.ogg: 
 TABLE
+
+note "without its window icon, or with a broken one, the game plays all the same"
+icon="$data/icons/vantrik.bmp"
+mv "$icon" "$WORK/icon.bmp"
+play_installed "$WORK/moved/bin/vantrik" "$data"
+head -c 100 "$WORK/icon.bmp" >"$icon"
+play_installed "$WORK/moved/bin/vantrik" "$data"
+mv "$WORK/icon.bmp" "$icon"
 
 note "DESTDIR with prefix /usr"
 install_build "$WORK/root" /usr

@@ -66,19 +66,30 @@ check_window() {
   class=$(xprop -id "$WIN" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
   [ -n "$wanted" ] && [ "$class" = "$wanted" ] ||
     fail "the window's class is '$class', the desktop entry names '$wanted'"
-  xprop -id "$WIN" -notype _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-    fail "the window has no 32x32 icon"
+  # The icon as the window carries it: width, height, then one ARGB value a pixel. The
+  # picture's magenta must have become transparent, the rest opaque.
+  local icon
+  icon=$(xprop -id "$WIN" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr ',' '\n' |
+    awk 'NR == 1 {w = $1} NR == 2 {h = $1}
+         NR > 2 {a = int($1 / 16777216) % 256; if (a == 0) clear++; else if (a == 255) solid++}
+         END {print w "x" h, clear + 0, solid + 0}')
+  case "$icon" in
+    "32x32 0 "* | "32x32 "*" 0") fail "the window icon is not partly transparent: $icon" ;;
+    "32x32 "*) ;;
+    *) fail "the window has no 32x32 icon: $icon" ;;
+  esac
 }
 
 # Starts the installed game BINARY from / (its data in DATA_DIR), waits for the title
-# screen, checks the window against DESKTOP_FILE, quits with q and expects status 0.
+# screen, checks the window against DESKTOP_FILE (when given), quits with q and expects
+# status 0.
 play_installed() {
   VANTRIK=$1 DATA=$2
   GAME_DIR=/
   start_game
   find_window
   wait_for "the title screen of $VANTRIK" 30 installed_title_showing
-  check_window "$3"
+  [ -z "${3:-}" ] || check_window "$3"
   press q
   expect_exit 0 30
 }
