@@ -31,7 +31,7 @@ build: deps
 
 test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TOOLS=OFF -DVANTRIK_WERROR=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=OFF -DVANTRIK_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
