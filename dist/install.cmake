@@ -47,7 +47,7 @@ endif()
 
 # `make package` (or cpack) in a build dir: vantrik_<version>_<arch>.deb, its library
 # dependencies worked out by dpkg-shlibdeps from the binary. Configure with
-# -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games
+# -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games
 # for the layout of Debian's games (the top Makefile's `package` target does).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrik)
@@ -61,7 +61,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "wildcards help. New rows push in from the top on a timer, and the game is"
   "over when they reach the bottom. Twenty levels, played with the keyboard,"
   "the mouse or a game controller.")
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# A package installs under /usr whatever the build's own prefix: the game finds its data
+# relative to itself, so the tree works under any prefix.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VANTRIK_MAINTAINER})
