@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 
-.PHONY: game run test build deps player-deps format-check assets bench package clean
+.PHONY: game run test build deps player-deps package-deps format-check assets bench package clean
 
 # The game alone, in a build dir of its own: no tests and no generators to build, and only
 # the player's packages to install.
@@ -20,6 +20,9 @@ run: game
 
 player-deps:
 	@scripts/install-deps player
+
+package-deps:
+	@scripts/install-deps package
 
 deps:
 	@scripts/install-deps dev
@@ -45,7 +48,7 @@ assets: deps
 bench: build
 	./$(BUILD)/bench/frame_bench
 
-package: player-deps
+package: package-deps
 	JOBS=$(JOBS) scripts/package $(PACKAGE_BUILD)
 
 clean:
