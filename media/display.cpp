@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "media/data_dir.h"
 #include "media/sdl_access.h"
+#include "media/video_env.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Surface* images[IMAGE_COUNT] = {};
@@ -13,7 +15,6 @@ int screen_width = 0;
 int screen_height = 0;
 
 namespace {
-constexpr const char* DATA_PREFIX = "data/";
 constexpr int SPLASH_AFTER = IMG_WARNING1;  // the splash shows once this picture is in
 PushRecorder push_recorder = nullptr;
 
@@ -36,9 +37,25 @@ void show_splash() {
   blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
                 (screen_height - splash.height) / 2);
 }
+
+// Must come before the video mode is set. Without its icon the window only keeps the
+// desktop's default one, which is no reason to stop the game.
+void set_window_icon() {
+  char path[1024];
+  std::snprintf(path, sizeof path, "%s/icons/vantrik.bmp", data_dir());
+  SDL_Surface* icon = SDL_LoadBMP(path);
+  if (icon == nullptr) {
+    SDL_ClearError();  // so that no later message shows this one's text
+    return;
+  }
+  SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 0, 255));
+  SDL_WM_SetIcon(icon, nullptr);
+  SDL_FreeSurface(icon);
+}
 }  // namespace
 
 void start_video() {
+  choose_video_settings();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     std::fprintf(stderr, "Couldn't initialize SDL video.\n%s\n", SDL_GetError());
     std::exit(1);
@@ -46,8 +63,10 @@ void start_video() {
 }
 
 void open_window() {
+  choose_window_scale();
   screen_width = 480;
   screen_height = 624;
+  set_window_icon();
   screen = SDL_SetVideoMode(screen_width, screen_height, 16, SDL_HWSURFACE);
   if (screen == nullptr) {
     std::fprintf(stderr, "Couldn't set 480x624 16-bit video mode.\n%s\n", SDL_GetError());
@@ -60,7 +79,7 @@ void open_window() {
 void load_images() {
   for (int id = 0; id < IMAGE_COUNT; id++) {
     char path[1024];
-    std::snprintf(path, sizeof path, "%s/images/%s.bmp", DATA_PREFIX, image_catalogue[id].name);
+    std::snprintf(path, sizeof path, "%s/images/%s.bmp", data_dir(), image_catalogue[id].name);
     // When the file cannot be opened, the open's own error is the one worth showing.
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     SDL_Surface* loaded = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
