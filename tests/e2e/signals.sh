@@ -32,12 +32,16 @@ progress_holds() {
   [ -z "$stray" ] || fail "stray files left in the home directory: $stray"
 }
 
-note "SIGTERM 0.2 s after launch, before the progress file is read: it ends, the file unchanged"
-printf '15\n' >"$HOME/.vantrik"
-start_game
-sleep 0.2
-end_with TERM
-progress_holds TERM 15
+for delay in 0.02 0.1 0.2; do
+  note "SIGTERM ${delay} s after launch, while the game starts up: it ends, the file unchanged"
+  printf '15\n' >"$HOME/.vantrik"
+  start_game
+  pid=$(game_process)
+  sleep "$delay"
+  kill -s TERM "$pid"
+  expect_exit 143 10
+  progress_holds TERM 15
+done
 
 note "SIGTERM on the title screen keeps the progress"
 rm -f "$HOME/.vantrik"
