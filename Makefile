@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps format-check assets bench clean
+.PHONY: run test build deps format-check assets bench clean soak
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,13 @@ assets: deps
 
 bench: build
 	./$(BUILD)/bench/frame_bench
+
+# 10,000 seeded games of random play under ASan+UBSan, in four processes; a failure names
+# its seed, and `soak --seed N` plays that game again.
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TOOLS=OFF
+	cmake --build $(ASAN_BUILD) --target soak -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 ./$(ASAN_BUILD)/tests/soak/soak --games 10000 --jobs 4
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
