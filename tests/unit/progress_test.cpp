@@ -447,3 +447,20 @@ TEST(Progress, EmptyHomeCountsAsUnset) {
   EXPECT_NE(path, "/.vantrik");
   EXPECT_EQ(path, progress_path());
 }
+
+TEST(Progress, ASignalIgnoredAtTheStartStaysIgnored) {
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  write_file(path, "12\n");
+  // As under nohup: the hang-up is ignored before the game starts, and stays so.
+  EXPECT_EXIT(
+      {
+        static int reached = 15;
+        std::signal(SIGHUP, SIG_IGN);
+        keep_progress_on_signals(path, &reached);
+        raise(SIGHUP);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(read_file(path), "12\n");
+}
