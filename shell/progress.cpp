@@ -18,8 +18,8 @@
 #include <ctime>
 #include <type_traits>
 
-// Everything below up to the public functions runs inside the signal handler too, so it
-// uses only async-signal-safe calls: no stdio, no allocation, fixed buffers.
+// Everything from here to save_level runs inside the signal handler too, so it uses only
+// async-signal-safe calls: no stdio, no allocation, fixed buffers.
 namespace {
 constexpr int LOWEST = MIN_MAX_LEVEL, HIGHEST = LAST_LEVEL;
 constexpr long SATURATED = 1000000;  // any longer number is out of range all the same
@@ -261,6 +261,7 @@ int save_level(const char* path, int value, bool from_signal) {
   return error;
 }
 
+// The normal path only from here on.
 const char* home_directory() {
   const char* home = std::getenv("HOME");
   // An empty HOME would put the file at the root of the file system.
