@@ -10,9 +10,26 @@
 
 int board[ROWS][COLUMNS] = {};
 
-int level = 0, max_level = 0, score = 0, lines = 0, lines_needed = 0, man_column = 0,
-    carried_kind = 0, carried_count = 0, drop_timer = 0, drops_armed = 0, warning = 0,
-    clock_timer = 0, level_done = 0, man_happy = 0, in_game = 0, game_done = 0;
+// What each one means, and who writes it: board.h.
+int level = 0;
+int max_level = 0;
+int score = 0;
+int lines = 0;
+int lines_needed = 0;
+int man_column = 0;
+int carried_kind = 0;
+int carried_count = 0;
+int drop_timer = 0;
+int clock_timer = 0;
+int drops_armed = 0;
+int warning = 0;
+int level_done = 0;
+int man_happy = 0;
+int in_game = 0;
+int game_done = 0;
+
+static_assert(COLUMNS * TILE_SIZE == BOARD_AREA.w && ROWS * TILE_SIZE == BOARD_AREA.h,
+              "the board fills the board area");
 
 namespace {
 constexpr int WIDE_LEVEL = 15;     // from here on: eight gems, and holes in new rows
@@ -20,8 +37,9 @@ constexpr int SPECIAL_ODDS = 40;   // one piece in forty is special
 constexpr int MOOD_ROWS_FROM = 8;  // the man frets when anything lies in rows 8 to 10
 
 int last_filled_row() {
+  // From level 15 on the board starts as low as at level 6 and grows again.
   int n = level < WIDE_LEVEL ? level : level - 9;
-  return std::min(n, 9);
+  return std::min(n, BOTTOM_ROW - 1);  // the bottom row always starts empty
 }
 }  // namespace
 
@@ -64,4 +82,4 @@ void start_level() {
   draw_level();
 }
 
-void draw_cell(int column, int row) { draw_tile(48 * column, 48 * row, board[row][column]); }
+void draw_cell(int column, int row) { draw_tile(cell_x(column), cell_y(row), board[row][column]); }

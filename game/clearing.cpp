@@ -14,6 +14,8 @@ namespace {
 constexpr int POINTS[MAX_COUNT + 1] = {0,   0,   0,   10,  20,   50,   100, 150,
                                        200, 250, 300, 500, 1000, 1000, 5000};
 
+constexpr int LAST_FRAME = 3;  // "explode0" to "explode3", then the cell comes back
+
 struct Step {
   int dc, dr;
 };
@@ -92,11 +94,11 @@ int tick_explosions() {
     if (e.ticks <= 0) continue;
     e.ticks = 0;
     e.frame++;
-    if (e.frame > 3) {
+    if (e.frame > LAST_FRAME) {
       e.active = 0;
       draw_cell(e.column, e.row);
     } else if (e.frame >= 0) {
-      draw_tile(48 * e.column, 48 * e.row, TILE_EXPLODE0 + e.frame);
+      draw_tile(cell_x(e.column), cell_y(e.row), TILE_EXPLODE0 + e.frame);
     }
   }
   return seen;

@@ -19,11 +19,13 @@ constexpr int DROP_PERIOD_BASE = 400;  // the timer expires at 400 - S frames
 constexpr int WARNING_LEAD = 30;       // the warning shows this many frames before
 constexpr int FORCE_EXPIRY = 32767;    // "more gems now" runs the timer out at once
 constexpr int INTERLUDE_LEVEL = 15;
+constexpr int START_COLUMN = 5;       // where the man stands when a game begins
+constexpr unsigned KEY_WAIT_MS = 10;  // the end display's wait polls this often
 
 int won = 0;
 
 void start_game_track() {
-  if (music_wanted()) play_music(std::rand() % 3 + 1);
+  if (music_wanted()) play_music(std::rand() % MUSIC_GAME_TRACKS + MUSIC_FIRST_GAME);
 }
 
 void pause_game() {
@@ -32,10 +34,10 @@ void pause_game() {
   do {
     unsigned start = frame_ticks();
     poll_input();
-    draw_image(IMG_PAUSED, 216, 576);
+    draw_image(IMG_PAUSED, PAUSE_LABEL.x, PAUSE_LABEL.y);
     sleep_out_frame(start);
   } while (input_key == KEY_NONE);
-  Rect label{216, 576, 48, 16};
+  Rect label = PAUSE_LABEL;
   fill_rect(label, 0, 0, 0);
   push_rect(label);
 }
@@ -141,7 +143,7 @@ void end_game() {
   // A short sleep between polls keeps the wait from spinning a core.
   do {
     poll_input();
-    if (input_key == KEY_NONE) frame_sleep(10);
+    if (input_key == KEY_NONE) frame_sleep(KEY_WAIT_MS);
   } while (input_key == KEY_NONE);
   wait_joystick_release();
 }
@@ -174,7 +176,7 @@ void play_game() {
   score = 0;
   start_level();
   drop_timer = 0;
-  man_column = 5;
+  man_column = START_COLUMN;
   game_done = 0;
   won = 0;
   draw_man(man_column);

@@ -12,6 +12,9 @@
 #include "media/sound.h"
 
 namespace {
+constexpr int SLIDE_STEP = 8;           // the interlude's pixels per frame
+constexpr int SLIDE_ABOVE_MIDDLE = 16;  // the sliding man's top is this far above the middle
+constexpr int FLASH_ODDS = 6;           // of ten cells of a wiped row, about six flash
 
 // Runs one frame of an animation: the step, then the rest of the 50 ms.
 template <typename Step>
@@ -24,7 +27,7 @@ auto animate(Step step) {
 
 void dance(int column, int& picture) {
   picture ^= 1;
-  draw_tile_over(48 * column, MAN_ROW_Y, TILE_WIN1 + picture);
+  draw_tile_over(cell_x(column), MAN_ROW_Y, TILE_WIN1 + picture);
 }
 
 void wipe_row(int row) {
@@ -34,7 +37,7 @@ void wipe_row(int row) {
   }
   for (int c = 0; c < COLUMNS; c++) {
     // A negative delay starts the flash part-way; from 3 on it shows nothing at all.
-    if (std::rand() % 10 <= 5) add_explosion(c, row, -(std::rand() % 10));
+    if (std::rand() % 10 < FLASH_ODDS) add_explosion(c, row, -(std::rand() % 10));
   }
 }
 }  // namespace
@@ -63,15 +66,16 @@ void level_won_sequence(int column) {
 
 void uh_oh_interlude() {
   clear_screen();
-  int y = screen_height / 2 - 16;
-  for (int x = screen_width; x >= -48; x -= 8) {
+  const ImageEntry& label = image_catalogue[IMG_UHOH];
+  int y = screen_height / 2 - SLIDE_ABOVE_MIDDLE;
+  for (int x = screen_width; x >= -TILE_SIZE; x -= SLIDE_STEP) {
     animate([&] {
-      // The black box reaches 8 pixels past the man and wipes last frame's pair.
-      Rect wipe{x, y, 56, 64};
+      // The black box reaches one step past the man and wipes last frame's pair.
+      Rect wipe{x, y, TILE_SIZE + SLIDE_STEP, TILE_SIZE + label.height};
       fill_rect(wipe, 0, 0, 0);
       push_rect(wipe);
       draw_tile_over(x, y, TILE_SAD);
-      draw_image(IMG_UHOH, x, screen_height / 2 + 32);
+      draw_image(IMG_UHOH, x, y + TILE_SIZE);
       return 0;
     });
   }
@@ -79,7 +83,9 @@ void uh_oh_interlude() {
 
 void win_display() {
   play_sound(SOUND_APPLAUSE);
-  draw_image(IMG_CONGRATULATIONS, screen_width / 2 - 96, screen_height / 2 - 32);
+  const ImageEntry& picture = image_catalogue[IMG_CONGRATULATIONS];
+  draw_image(IMG_CONGRATULATIONS, screen_width / 2 - picture.width / 2,
+             screen_height / 2 - picture.height / 2);
 }
 
 void game_over_display() {
@@ -88,7 +94,7 @@ void game_over_display() {
   draw_man(man_column);
   for (int row = 0; row < ROWS; row++) {
     animate([&] {
-      for (int c = 0; c < COLUMNS; c++) draw_tile(48 * c, 48 * row, TILE_BRICK);
+      for (int c = 0; c < COLUMNS; c++) draw_tile(cell_x(c), cell_y(row), TILE_BRICK);
       return 0;
     });
   }

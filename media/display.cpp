@@ -13,18 +13,6 @@ SDL_Surface* images[IMAGE_COUNT] = {};
 int screen_width = 0;
 int screen_height = 0;
 
-const ImageEntry image_catalogue[IMAGE_COUNT] = {
-    {"block", 48, 48},    {"yellowgem", 48, 48}, {"diamond", 48, 48},  {"disc", 48, 48},
-    {"dot", 48, 48},      {"bluegem", 48, 48},   {"fuji", 48, 48},     {"triangle", 48, 48},
-    {"bomb", 48, 48},     {"stopwatch", 48, 48}, {"wildcard", 48, 48}, {"explode0", 48, 48},
-    {"explode1", 48, 48}, {"explode2", 48, 48},  {"explode3", 48, 48}, {"happy", 48, 48},
-    {"sad", 48, 48},      {"win1", 48, 48},      {"win2", 48, 48},     {"patience", 96, 16},
-    {"warning1", 48, 48}, {"warning2", 48, 48},  {"warning3", 48, 48}, {"warning4", 48, 48},
-    {"brick", 48, 48},    {"title", 0, 0},       {"credits", 0, 0},    {"level", 48, 16},
-    {"lines", 48, 16},    {"need", 48, 16},      {"numbers", 160, 16}, {"paused", 48, 16},
-    {"score", 48, 16},    {"author", 0, 0},      {"uhoh", 48, 16},     {"congratulations", 192, 64},
-};
-
 namespace {
 constexpr const char* DATA_PREFIX = "data/";
 constexpr int SPLASH_AFTER = IMG_WARNING1;  // the splash shows once this picture is in
@@ -45,7 +33,9 @@ void blit_and_push(SDL_Surface* picture, SDL_Rect* source, int x, int y) {
 }
 
 void show_splash() {
-  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - 96) / 2, (screen_height - 16) / 2);
+  const ImageEntry& splash = image_catalogue[IMG_PATIENCE];
+  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
+                (screen_height - splash.height) / 2);
 }
 
 // Video drivers that show nothing on any screen.
@@ -205,12 +195,13 @@ void draw_tile_over(int x, int y, int tile) {
 
 void draw_number(int value, int x, int y) {
   char text[32];
+  // Five spaces after the digits leave the places after the last digit blank.
   std::snprintf(text, sizeof text, "%d     ", value % 100000);
-  for (int i = 0; i < 5; i++) {
-    Rect place{x + 16 * i, y, 16, 16};
+  for (int i = 0; i < NUMBER_DIGITS; i++) {
+    Rect place{x + GLYPH_SIZE * i, y, GLYPH_SIZE, GLYPH_SIZE};
     char c = text[i];
     if (c >= '0' && c <= '9') {
-      SDL_Rect glyph{static_cast<Sint16>(16 * (c - '0')), 0, 16, 16};
+      SDL_Rect glyph{static_cast<Sint16>(GLYPH_SIZE * (c - '0')), 0, GLYPH_SIZE, GLYPH_SIZE};
       blit_and_push(images[IMG_NUMBERS], &glyph, place.x, place.y);
     } else {
       fill_rect(place, 0, 0, 0);

@@ -11,7 +11,7 @@ int use_joystick = 0;
 SDL_Joystick* joystick = nullptr;
 SDL_Cursor* cursors[CURSOR_COUNT] = {};
 
-const unsigned char cursor_image_bits[CURSOR_COUNT][32] = {
+const unsigned char cursor_image_bits[CURSOR_COUNT][CURSOR_BYTES] = {
     // pointer
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3f, 0x00, 0x1f, 0x00, 0x0f,
@@ -29,7 +29,7 @@ const unsigned char cursor_image_bits[CURSOR_COUNT][32] = {
      0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x00, 0x80, 0x00,
      0x00, 0x00, 0xa0, 0x02, 0xc0, 0x01, 0x80, 0x00, 0x00, 0x00},
 };
-const unsigned char cursor_mask_bits[CURSOR_COUNT][32] = {
+const unsigned char cursor_mask_bits[CURSOR_COUNT][CURSOR_BYTES] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
      0x00, 0x00, 0x00, 0x00, 0x3f, 0x80, 0x7f, 0x80, 0x3f, 0x80, 0x1f,
      0x80, 0x3f, 0x80, 0x7f, 0x80, 0xfb, 0x00, 0xf1, 0x00, 0x60},
@@ -45,7 +45,10 @@ const unsigned char cursor_mask_bits[CURSOR_COUNT][32] = {
 };
 
 namespace {
-constexpr int STICK_DEAD = 16384;  // readings up to this far from the centre are neutral
+constexpr int STICK_DEAD = 16384;   // readings up to this far from the centre are neutral
+constexpr int MAN_STRIP_FROM = 16;  // the man's own strip starts this far into his cell
+constexpr int MAN_STRIP_WIDTH = 15;
+constexpr int CURSOR_HOT_SPOT = CURSOR_SIZE / 2;
 const int no_value = 0;
 const int* zone_man_column = &no_value;
 const int* zone_in_game = &no_value;
@@ -59,9 +62,9 @@ unsigned char reversed_bits(unsigned char b) {
 
 // Where the man stands, his own 15-pixel strip counts as "on him".
 int click_in_band(int x) {
-  int left_edge = 48 * *zone_man_column + 16;
+  int left_edge = cell_x(*zone_man_column) + MAN_STRIP_FROM;
   if (x < left_edge) return KEY_LEFT;
-  if (x >= left_edge + 15) return KEY_RIGHT;
+  if (x >= left_edge + MAN_STRIP_WIDTH) return KEY_RIGHT;
   return KEY_NONE;
 }
 
@@ -122,12 +125,13 @@ void open_joystick() {
 
 void create_cursors() {
   for (int i = 0; i < CURSOR_COUNT; i++) {
-    Uint8 image[32], mask[32];
-    for (int b = 0; b < 32; b++) {
+    Uint8 image[CURSOR_BYTES], mask[CURSOR_BYTES];
+    for (int b = 0; b < CURSOR_BYTES; b++) {
       image[b] = reversed_bits(cursor_image_bits[i][b]);
       mask[b] = reversed_bits(cursor_mask_bits[i][b]);
     }
-    cursors[i] = SDL_CreateCursor(image, mask, 16, 16, 8, 8);
+    cursors[i] =
+        SDL_CreateCursor(image, mask, CURSOR_SIZE, CURSOR_SIZE, CURSOR_HOT_SPOT, CURSOR_HOT_SPOT);
   }
 }
 

@@ -12,33 +12,57 @@ constexpr int KEY_NONE = 323;  // one past the library's highest key: no action 
 constexpr int CURSOR_POINTER = 0, CURSOR_WALK_LEFT = 1, CURSOR_WALK_RIGHT = 2,
               CURSOR_GRAB_THROW = 3;
 constexpr int CURSOR_COUNT = 4;
+constexpr int CURSOR_SIZE = 16;                              // pixels each way
+constexpr int CURSOR_BYTES = CURSOR_SIZE * CURSOR_SIZE / 8;  // one bit a pixel
 // Cursor pictures as stored: X-bitmap bit order, the lowest bit the leftmost pixel.
-extern const unsigned char cursor_image_bits[CURSOR_COUNT][32];
-extern const unsigned char cursor_mask_bits[CURSOR_COUNT][32];
+extern const unsigned char cursor_image_bits[CURSOR_COUNT][CURSOR_BYTES];
+extern const unsigned char cursor_mask_bits[CURSOR_COUNT][CURSOR_BYTES];
 
+// The one key code of this frame: set to KEY_NONE and then to the last key, click or (after
+// poll_joystick) joystick action by poll_input and poll_joystick only; read by the frame
+// loops right after the poll. Defined in input.cpp.
 extern int input_key;
+// 1 while joystick 0 is open and usable: 1 by start_joystick, 0 by it or open_joystick on any
+// failure; never set again during the run. Read before every joystick call.
 extern int use_joystick;
 
-// What the previous frame read from the joystick; one per game, all zero at its start.
+// What the previous frame read from the joystick, so that only new presses count; one per
+// game, owned by the game loop, all zero at its start.
 struct JoystickMemory {
-  int last_axis;
-  int last_button0;
-  int last_button1;
-  int last_buttons23;
-  int repeat_phase;
+  int last_axis;       // axis 0, -32768 to 32767
+  int last_button0;    // 1 while button 0 was held
+  int last_button1;    // likewise button 1
+  int last_buttons23;  // how many of buttons 2 and 3 were held
+  int repeat_phase;    // 0 or 1 while the stick is held over: it repeats every second frame
 };
 
-// Start-up steps, in the order the start-up routine calls them.
-void start_joystick();  // the subsystem; a failure only warns
-void enable_key_repeat();
-void open_joystick();  // device 0 and its checks; each failure only warns
-void create_cursors();
-void close_joystick();
+// Start-up steps, in the order the start-up routine calls them; no failure here is fatal.
+void start_joystick();     // use_joystick 1, then the subsystem; a failure warns, clears it
+void enable_key_repeat();  // a held key repeats after 100 ms, then every 30 ms
+// When use_joystick: opens device 0 and checks for an axis and two buttons; each failure
+// warns ("Warning - No joysticks." ...) and clears use_joystick.
+void open_joystick();
+void create_cursors();  // the four cursors from the bits above, hot spot in the middle
+void close_joystick();  // closes device 0 when it is open; at shutdown
 
-// The mouse zones depend on where the man stands and on whether a game runs.
+// The mouse zones depend on where the man stands and on whether a game runs, which belong to
+// the game: the shell hands in &man_column and &in_game, as media/ includes nothing above it.
+// Until then both read as 0.
 void set_mouse_zone_source(const int* man_column, const int* in_game);
 
+// Takes every waiting event and leaves the frame's one action in input_key (KEY_NONE first,
+// the last action wins): a key press gives its key code; a click above the man row gives
+// KEY_DOWN (left button, grab) or KEY_UP (any other, throw); a click in the man row or the
+// panel left or right of the man's own 15-pixel strip gives KEY_LEFT or KEY_RIGHT, on it
+// nothing; a mouse motion only sets the cursor. Releases and the close request are dropped.
 void poll_input();
+// After poll_input, when use_joystick: the stick pushed past half way gives KEY_LEFT or
+// KEY_RIGHT when it gets there and every second frame while held; a new press of button 1,
+// else button 0, else button 2 or 3 overrides it with KEY_DOWN, KEY_UP or KEY_RETURN.
 void poll_joystick(JoystickMemory& memory);
+// 1 while any button of joystick 0 is held now (its state, not a new press), else 0; 0
+// without a joystick. The state is as of the last event poll.
 int any_joystick_button();
+// Returns once no joystick button is held, at once without a joystick. It takes and drops
+// one event every 10 ms meanwhile, since taking events makes the library read the joystick.
 void wait_joystick_release();

@@ -6,10 +6,13 @@
 #include <SDL_mixer.h>
 
 #include "media/display.h"
+#include "media/input.h"
+#include "media/sound.h"
 
-extern SDL_Surface* screen;
-extern SDL_Surface* images[IMAGE_COUNT];
-extern SDL_Joystick* joystick;
-extern SDL_Cursor* cursors[4];
-extern Mix_Chunk* sounds[12];
-extern Mix_Music* music[4];
+// Each is set once during start-up and held, never freed, until the library shuts down.
+extern SDL_Surface* screen;                // the window surface (open_window)
+extern SDL_Surface* images[IMAGE_COUNT];   // by image id, in the window's format (load_images)
+extern SDL_Joystick* joystick;             // device 0 when use_joystick (open_joystick)
+extern SDL_Cursor* cursors[CURSOR_COUNT];  // by CURSOR_ id (create_cursors)
+extern Mix_Chunk* sounds[SOUND_COUNT];     // by sound id, when use_sound (start_audio)
+extern Mix_Music* music[MUSIC_COUNT];      // by track, when use_sound and not no_music

@@ -11,13 +11,6 @@ int no_music = 0;
 Mix_Chunk* sounds[SOUND_COUNT] = {};
 Mix_Music* music[MUSIC_COUNT] = {};
 
-const char* const sound_names[SOUND_COUNT] = {
-    "begin",    "bomb", "clock", "gameover", "got",    "levelselect",
-    "wildcard", "win",  "grab",  "throw",    "buzzer", "applause",
-};
-const char* const music_files[MUSIC_COUNT] = {"hr_suds.ogg", "22drops.ogg", "citron.ogg",
-                                              "2force.ogg"};
-
 namespace {
 constexpr const char* DATA_PREFIX = "data/";
 constexpr int CHANNELS = 8;
@@ -33,7 +26,7 @@ MusicRecorder music_recorder = nullptr;
 void load_sounds() {
   for (int id = 0; id < SOUND_COUNT; id++) {
     char path[1024];
-    std::snprintf(path, sizeof path, "%s/sounds/%s.wav", DATA_PREFIX, sound_names[id]);
+    std::snprintf(path, sizeof path, "%s/sounds/%s.wav", DATA_PREFIX, sound_catalogue[id].name);
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     sounds[id] = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (sounds[id] == nullptr) fail_to_load(path);

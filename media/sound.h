@@ -1,32 +1,33 @@
 /** @file sound.h  Sound effects on the mixer's eight channels and the music tracks. */
 #pragma once
 
-// The sound catalogue, in load order.
-constexpr int SOUND_BEGIN = 0, SOUND_BOMB = 1, SOUND_CLOCK = 2, SOUND_GAMEOVER = 3, SOUND_GOT = 4,
-              SOUND_LEVELSELECT = 5, SOUND_WILDCARD = 6, SOUND_WIN = 7, SOUND_GRAB = 8,
-              SOUND_THROW = 9, SOUND_BUZZER = 10, SOUND_APPLAUSE = 11;
-constexpr int SOUND_COUNT = 12;
-extern const char* const sound_names[SOUND_COUNT];
+#include "media/catalogue.h"
 
-// The music catalogue: the title theme, then the three game tracks.
-constexpr int MUSIC_TITLE = 0;
-constexpr int MUSIC_COUNT = 4;
-extern const char* const music_files[MUSIC_COUNT];
-
+// Set once by start_audio and never changed after: sound is settled for the whole run.
 extern int use_sound;  // 1 once the device is open and the sounds are loaded
-extern int no_music;   // 1 when "--nomusic" was given
+// 1 when "--nomusic" was given: set by the command line before start-up; with it no track
+// is loaded or started, and the sound effects still play.
+extern int no_music;
 
-// Last start-up step: opens the device and loads sounds and music, or warns and goes silent.
+// Last start-up step: use_sound 1, opens the device (44100 Hz, signed 8-bit, stereo) and
+// loads the 12 sounds, then the 4 tracks unless no_music. No audio subsystem or device only
+// warns and leaves use_sound 0 with nothing loaded; a file missing while audio is on ends
+// the process with "Couldn't load PATH: ERROR" and status 1.
 void start_audio();
 
+// Plays a sound id once on the highest-numbered idle channel; with all 8 busy, on channel
+// rand() % 8, cutting off what plays there (a draw from the game's random sequence).
+// Nothing when use_sound is 0; the id is not checked.
 void play_sound(int sound);
-void play_buzzer();
+void play_buzzer();  // "buzzer": a grab or throw refused
 
-// True when music should be playing and none is: the frame loops then start a track.
+// True when use_sound is 1, no_music 0 and no track plays: the frame loops then start one.
 bool music_wanted();
+// Starts a track once through from its beginning; only after music_wanted() said yes, since
+// the tracks are loaded only with sound and music on.
 void play_music(int track);
 void halt_music();         // halts the music when sound and music are on
-void halt_all_channels();  // the pause: every channel, then the music
+void halt_all_channels();  // the pause: every channel, then the music; nothing when silent
 
 // Tests hear which sound went to which channel; nullptr stops recording.
 using SoundRecorder = void (*)(int sound, int channel);

@@ -5,4 +5,5 @@
 // end the program, sets `no_music` for "--nomusic", and returns for a normal start.
 void handle_options(int argc, char** argv);
 
+// Prints the one-line usage text on standard error and ends the process with `status`.
 [[noreturn]] void usage(int status);

@@ -12,12 +12,19 @@
 #include "media/sound.h"
 
 namespace {
-constexpr int WIDTH = 480;
-constexpr int CEILING = 312;  // the highest the author figure may go
-constexpr int WAVE_FROM = 500;
+constexpr int REVEAL_STEP = 2;             // rows of the title that slide in per frame
+constexpr int WAVE_FROM = 500;             // the title waves once wave_clock reaches this
+constexpr double WAVE_SWING = 5.0;         // pixels to either side
+constexpr double WAVE_STEP_DEGREES = 5.0;  // from row to row and from frame to frame
+// The author's cycle: hidden up to frame 1000, shown to 1499, then round again.
 constexpr int AUTHOR_SHOWS_AFTER = 1000;
 constexpr int AUTHOR_GONE_AFTER = 1499;
 constexpr int AUTHOR_LAST_FRAMES = 1495;  // A while he shows: four more frames
+constexpr int AUTHOR_START_LIFT = 30;     // he starts 30 to 39 pixels above the floor
+constexpr int AUTHOR_LIFT_SPREAD = 10;
+constexpr int AUTHOR_MAX_SIDE_SPEED = 2;  // pixels a frame sideways, 1 or 2
+constexpr int AUTHOR_MAX_FALL = 10;       // gravity adds 1 a frame up to this
+constexpr int AUTHOR_FIRST_DY_SPREAD = 6, AUTHOR_FIRST_DY_LOW = -3;  // -3 to 2 at first
 constexpr double PI = 3.141592653589793;
 
 struct TitleState {
@@ -28,14 +35,14 @@ struct TitleState {
 
 int nonzero_speed() {
   int d;
-  do d = std::rand() % 3;
+  do d = std::rand() % (AUTHOR_MAX_SIDE_SPEED + 1);
   while (d == 0);
   return d;
 }
 
 void draw_title(const TitleState& t) {
   int w = image_width(IMG_TITLE), h = image_height(IMG_TITLE);
-  int centre = (WIDTH - w) / 2;
+  int centre = (SCREEN_WIDTH - w) / 2;
   if (t.wave_clock < WAVE_FROM) {
     draw_image(IMG_TITLE, centre, t.title_reveal - h);
     return;
@@ -53,19 +60,19 @@ void move_author(TitleState& t) {
     t.author_x = 0;
     t.author_dx = nonzero_speed();
   }
-  if (t.author_x > WIDTH - w) {
-    t.author_x = WIDTH - w;
+  if (t.author_x > SCREEN_WIDTH - w) {
+    t.author_x = SCREEN_WIDTH - w;
     t.author_dx = -nonzero_speed();
   }
   t.author_y += t.author_dy;
   // Held at the ceiling without a rebound until gravity turns him round.
-  if (t.author_y < CEILING) t.author_y = CEILING;
+  if (t.author_y < AUTHOR_CEILING) t.author_y = AUTHOR_CEILING;
   if (t.author_y > MAN_ROW_Y - h) {
     t.author_y = MAN_ROW_Y - h;
     t.author_dy = -t.author_dy;
   }
   t.author_dy++;
-  if (t.author_dy > 10) t.author_dy = 10;
+  if (t.author_dy > AUTHOR_MAX_FALL) t.author_dy = AUTHOR_MAX_FALL;
   if (t.author_timer > AUTHOR_GONE_AFTER) {
     t.author_timer = 0;
     return;
@@ -89,7 +96,8 @@ void act_on_key(TitleState& t) {
     case KEY_RETURN:
     case KEY_SPACE: t.finish = 1; break;
     case KEY_A:
-      t.author_timer = t.author_timer <= 999 ? AUTHOR_SHOWS_AFTER : AUTHOR_LAST_FRAMES;
+      t.author_timer =
+          t.author_timer < AUTHOR_SHOWS_AFTER ? AUTHOR_SHOWS_AFTER : AUTHOR_LAST_FRAMES;
       break;
     default: break;
   }
@@ -98,18 +106,18 @@ void act_on_key(TitleState& t) {
 TitleState open_title() {
   TitleState t{};
   int aw = image_width(IMG_AUTHOR), ah = image_height(IMG_AUTHOR);
-  t.author_x = WIDTH - aw;
-  t.author_y = MAN_ROW_Y - ah - (std::rand() % 10) - 30;
+  t.author_x = SCREEN_WIDTH - aw;
+  t.author_y = MAN_ROW_Y - ah - (std::rand() % AUTHOR_LIFT_SPREAD) - AUTHOR_START_LIFT;
   clear_screen();
   int cw = image_width(IMG_CREDITS), ch = image_height(IMG_CREDITS);
-  draw_image(IMG_CREDITS, (WIDTH - cw) / 2, (MAN_ROW_Y - ch) / 2);
+  draw_image(IMG_CREDITS, (SCREEN_WIDTH - cw) / 2, (MAN_ROW_Y - ch) / 2);
   draw_level();
   t.author_timer = 0;
   t.title_reveal = 0;
   t.outcome = 0;
   t.finish = 0;
   t.author_dx = -nonzero_speed();
-  t.author_dy = std::rand() % 6 - 3;
+  t.author_dy = std::rand() % AUTHOR_FIRST_DY_SPREAD + AUTHOR_FIRST_DY_LOW;
   t.wave_clock = WAVE_FROM - image_height(IMG_TITLE);
   return t;
 }
@@ -117,7 +125,7 @@ TitleState open_title() {
 void run_frame(TitleState& t) {
   unsigned start = frame_ticks();
   int h = image_height(IMG_TITLE);
-  t.title_reveal += 2;
+  t.title_reveal += REVEAL_STEP;
   if (t.title_reveal > h) t.title_reveal = h;
   t.wave_clock++;
   draw_title(t);
@@ -132,8 +140,8 @@ void run_frame(TitleState& t) {
 }  // namespace
 
 int wave_x(int centre, int wave_clock, int row) {
-  double a = 5.0 * (wave_clock + row) * PI / 180.0;
-  return static_cast<int>(centre + 5.0 * std::sin(a));
+  double a = WAVE_STEP_DEGREES * (wave_clock + row) * PI / 180.0;
+  return static_cast<int>(centre + WAVE_SWING * std::sin(a));
 }
 
 int title_screen() {

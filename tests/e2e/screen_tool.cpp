@@ -10,37 +10,32 @@
 #include <string>
 #include <vector>
 
+#include "media/catalogue.h"
+#include "media/layout.h"
 #include "picture.h"
 #include "rules.h"
 
 namespace {
-constexpr int CELL = 48, MAN_ROW_Y = 528, WINDOW_WIDTH = 480;
-constexpr int GLYPH = 16, FIELD_DIGITS = 5;
+constexpr int CELL = TILE_SIZE, WINDOW_WIDTH = SCREEN_WIDTH;
+constexpr int GLYPH = GLYPH_SIZE, FIELD_DIGITS = NUMBER_DIGITS;
 constexpr int WAVE_PERIOD = 72, WAVE_SWING = 5;
 constexpr double PI = 3.141592653589793;
-
-// The pictures drawn as 48x48 tiles, by tile number - 1; "patience" is not a tile.
-const char* const TILE_NAMES[] = {"block",    "yellowgem", "diamond",  "disc",     "dot",
-                                  "bluegem",  "fuji",      "triangle", "bomb",     "stopwatch",
-                                  "wildcard", "explode0",  "explode1", "explode2", "explode3",
-                                  "happy",    "sad",       "win1",     "win2",     nullptr,
-                                  "warning1", "warning2",  "warning3", "warning4", "brick"};
-constexpr int TILE_COUNT = sizeof TILE_NAMES / sizeof TILE_NAMES[0];
 
 std::string image_path(const std::string& data, const std::string& name) {
   return data + "/images/" + name + ".bmp";
 }
 
 struct Tiles {
-  std::vector<Picture> by_number;  // index = tile number; 0 and "patience" stay empty
+  std::vector<Picture>
+      by_number;  // index = tile number; 0 and the pictures that are no tile stay empty
 };
 
 Tiles load_tiles(const std::string& data) {
   Tiles t;
-  t.by_number.resize(TILE_COUNT + 1);
-  for (int i = 0; i < TILE_COUNT; i++)
-    if (TILE_NAMES[i])
-      t.by_number[static_cast<size_t>(i + 1)] = load_picture(image_path(data, TILE_NAMES[i]));
+  t.by_number.resize(IMAGE_COUNT + 1);
+  for (const ImageEntry& e : image_catalogue)
+    if (e.tile != 0)
+      t.by_number[static_cast<size_t>(e.tile)] = load_picture(image_path(data, e.name));
   return t;
 }
 

@@ -140,13 +140,6 @@ std::string describe(const std::vector<Rect>& rects) {
   return out;
 }
 
-bool same_rects(const std::vector<Rect>& a, const std::vector<Rect>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].w != b[i].w || a[i].h != b[i].h) return false;
-  return true;
-}
-
 void expect_number(int x, int y, const std::string& shown, const std::string& what) {
   for (int i = 0; i < 5; i++) {
     int gx = x + 16 * i;

@@ -59,9 +59,8 @@ bool area_shows_image(int x, int y, int id, int sx = 0, int sy = 0, int w = -1, 
 // The kind of piece (or tile) a board cell shows on screen, -1 when none matches.
 int tile_at(int x, int y);
 
-// Rectangles as "(x,y,w,h) " text, for readable comparisons, and compared field by field.
+// Rectangles as "(x,y,w,h) " text, for readable comparisons.
 std::string describe(const std::vector<Rect>& rects);
-bool same_rects(const std::vector<Rect>& a, const std::vector<Rect>& b);
 // Expects the five-glyph number field at (x, y) to show `shown`: a digit or a blank for
 // each of its five places.
 void expect_number(int x, int y, const std::string& shown, const std::string& what);

@@ -19,10 +19,6 @@ class Board : public testing::Test {
  protected:
   void SetUp() override { harness::start_game(false); }
 };
-
-bool same(const Rect& a, const Rect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
 }  // namespace
 
 TEST_F(Board, PiecesFollowTheDrawsOfEveryLevelBand) {
@@ -127,14 +123,14 @@ TEST_F(Board, EveryLevelStartsWithItsRowsAndLines) {
     const std::vector<Rect>& pushed = harness::pushes();
     ASSERT_GE(pushed.size(), 110u + 4 * 6 + 2) << what;
     for (int i = 0; i < 110; i++)
-      EXPECT_TRUE(same(pushed[i], {48 * (i % 10), 48 * (i / 10), 48, 48})) << what << ", " << i;
+      EXPECT_TRUE((pushed[i] == Rect{48 * (i % 10), 48 * (i / 10), 48, 48})) << what << ", " << i;
     std::vector<Rect> labels;
     for (size_t i = 110; i < pushed.size(); i++)
       if (pushed[i].w == 48) labels.push_back(pushed[i]);
     std::vector<Rect> order{{0, 608, 48, 16},   {352, 592, 48, 16}, {352, 608, 48, 16},
                             {240, 576, 48, 48}, {288, 576, 48, 48}, {0, 592, 48, 16}};
     ASSERT_EQ(labels.size(), order.size()) << what;
-    for (size_t i = 0; i < order.size(); i++) EXPECT_TRUE(same(labels[i], order[i])) << what;
+    for (size_t i = 0; i < order.size(); i++) EXPECT_TRUE(labels[i] == order[i]) << what;
     EXPECT_TRUE(harness::area_shows_image(0, 592, IMG_LEVEL)) << what;
     int first_digit = s.level >= 10 ? s.level / 10 : s.level;
     EXPECT_TRUE(harness::area_shows_image(48, 592, IMG_NUMBERS, 16 * first_digit, 0, 16, 16))

@@ -8,9 +8,6 @@
 
 namespace {
 using harness::describe;
-bool same_rect(const Rect& a, const Rect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
 
 void paint_white() { SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255)); }
 
@@ -52,7 +49,7 @@ TEST_F(Display, NumbersShowLeftAlignedInFiveGlyphs) {
     ASSERT_EQ(harness::pushes().size(), 5u) << c.value;
     for (int i = 0; i < 5; i++) {
       int x = 48 + 16 * i;
-      EXPECT_TRUE(same_rect(harness::pushes()[i], Rect{x, 608, 16, 16})) << c.value;
+      EXPECT_TRUE((harness::pushes()[i] == Rect{x, 608, 16, 16})) << c.value;
       char ch = c.shown[i];
       if (ch == ' ')
         EXPECT_TRUE(harness::area_black(x, 608, 16, 16)) << c.value << " position " << i;

@@ -6,30 +6,21 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "media/catalogue.h"
+#include "media/layout.h"
+
+// Test parameters print as their names (found by argument lookup, so outside the namespace).
+void PrintTo(const ImageEntry& entry, std::ostream* out) { *out << entry.name; }
+
 namespace {
 
-constexpr int SCREEN_WIDTH = 480, BOARD_HEIGHT = 528, FIGURE_TOP = 312, TITLE_MAX_WIDTH = 470;
+constexpr int BOARD_HEIGHT = BOARD_AREA.h, FIGURE_TOP = AUTHOR_CEILING, TITLE_MAX_WIDTH = 470;
 
-struct Entry {
-  const char* name;
-  int width, height;  // 0 where the game takes any size
-};
-
-constexpr std::array<Entry, 36> CATALOGUE{{
-    {"block", 48, 48},    {"yellowgem", 48, 48}, {"diamond", 48, 48},  {"disc", 48, 48},
-    {"dot", 48, 48},      {"bluegem", 48, 48},   {"fuji", 48, 48},     {"triangle", 48, 48},
-    {"bomb", 48, 48},     {"stopwatch", 48, 48}, {"wildcard", 48, 48}, {"explode0", 48, 48},
-    {"explode1", 48, 48}, {"explode2", 48, 48},  {"explode3", 48, 48}, {"happy", 48, 48},
-    {"sad", 48, 48},      {"win1", 48, 48},      {"win2", 48, 48},     {"patience", 96, 16},
-    {"warning1", 48, 48}, {"warning2", 48, 48},  {"warning3", 48, 48}, {"warning4", 48, 48},
-    {"brick", 48, 48},    {"title", 0, 0},       {"credits", 0, 0},    {"level", 48, 16},
-    {"lines", 48, 16},    {"need", 48, 16},      {"numbers", 160, 16}, {"paused", 48, 16},
-    {"score", 48, 16},    {"author", 0, 0},      {"uhoh", 48, 16},     {"congratulations", 192, 64},
-}};
-constexpr int GEMS = 8;  // the first eight entries
+constexpr int GEMS = IMG_TRIANGLE + 1;  // the first eight entries
 
 struct Colour {
   int r = 0, g = 0, b = 0;
@@ -111,10 +102,10 @@ int differing_pixels(const Picture& a, const Picture& b) {
   return n;
 }
 
-class EveryPicture : public ::testing::TestWithParam<Entry> {};
+class EveryPicture : public ::testing::TestWithParam<ImageEntry> {};
 
 TEST_P(EveryPicture, LoadsWithItsSizeOnBlack) {
-  const Entry e = GetParam();
+  const ImageEntry e = GetParam();
   const Picture p = load(e.name);
   ASSERT_TRUE(p.loaded) << SDL_GetError();
   if (e.width != 0) {
@@ -136,7 +127,7 @@ TEST_P(EveryPicture, LoadsWithItsSizeOnBlack) {
   EXPECT_GT(drawn, p.width * p.height / 20) << "hardly anything drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryPicture, ::testing::ValuesIn(CATALOGUE),
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryPicture, ::testing::ValuesIn(image_catalogue),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TitleScreen, CreditsSitBetweenTitleAndBouncingFigure) {
@@ -162,13 +153,13 @@ TEST(TitleScreen, CreditsSitBetweenTitleAndBouncingFigure) {
 
 TEST(Gems, StayInsideTheirCellWithABlackMargin) {
   for (int g = 0; g < GEMS; ++g) {
-    const Picture p = load(CATALOGUE[g].name);
-    ASSERT_TRUE(p.loaded) << CATALOGUE[g].name;
+    const Picture p = load(image_catalogue[g].name);
+    ASSERT_TRUE(p.loaded) << image_catalogue[g].name;
     for (int i = 0; i < 48; ++i) {
       for (int m = 0; m < 2; ++m) {
         EXPECT_TRUE(p.at(i, m).black() && p.at(i, 47 - m).black() && p.at(m, i).black() &&
                     p.at(47 - m, i).black())
-            << CATALOGUE[g].name << " touches its cell edge at " << i;
+            << image_catalogue[g].name << " touches its cell edge at " << i;
       }
     }
   }
@@ -176,10 +167,10 @@ TEST(Gems, StayInsideTheirCellWithABlackMargin) {
 
 TEST(Gems, DifferPairwiseInShapeAndColour) {
   std::vector<Picture> gems;
-  for (int g = 0; g < GEMS; ++g) gems.push_back(load(CATALOGUE[g].name));
+  for (int g = 0; g < GEMS; ++g) gems.push_back(load(image_catalogue[g].name));
   for (int a = 0; a < GEMS; ++a) {
     for (int b = a + 1; b < GEMS; ++b) {
-      SCOPED_TRACE(std::string(CATALOGUE[a].name) + " / " + CATALOGUE[b].name);
+      SCOPED_TRACE(std::string(image_catalogue[a].name) + " / " + image_catalogue[b].name);
       EXPECT_GT(mask_difference(ink_mask(gems[a]), ink_mask(gems[b])), 0.2);
       const auto ca = mean_ink_colour(gems[a]), cb = mean_ink_colour(gems[b]);
       EXPECT_GT(std::hypot(ca[0] - cb[0], ca[1] - cb[1], ca[2] - cb[2]), 50);

@@ -15,16 +15,10 @@ using harness::describe;
 using harness::expect_number;
 constexpr int MAN_Y = 528;
 
-bool same(const Rect& a, const Rect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
 void expect_pushes(const std::vector<Rect>& expected, const char* what) {
   const std::vector<Rect>& got = harness::pushes();
-  bool equal = got.size() == expected.size();
-  for (size_t i = 0; equal && i < got.size(); i++) equal = same(got[i], expected[i]);
-  EXPECT_TRUE(equal) << what << "\n  pushed:   " << describe(got)
-                     << "\n  expected: " << describe(expected);
+  EXPECT_TRUE(got == expected) << what << "\n  pushed:   " << describe(got)
+                               << "\n  expected: " << describe(expected);
 }
 
 // A label's push and then its number field's five glyph pushes.

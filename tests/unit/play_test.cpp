@@ -655,8 +655,7 @@ TEST_F(Play, ManIsErasedBeforeHeMovesGrabsThrowsOrPauses) {
     });
     game.key(5, c.key).key(8, KEY_S).key(12, KEY_ESCAPE).frame_limit(100);
     game.at(5, [&] {
-      for (const Rect& r : harness::pushes())
-        erase_pushed |= r.x == 192 && r.y == MAN_Y && r.w == 144 && r.h == 48;
+      for (const Rect& r : harness::pushes()) erase_pushed |= r == Rect{192, MAN_Y, 144, 48};
       if (c.key == KEY_UP) {
         // The throw emptied his hands: both sides are black again, his face is back.
         EXPECT_TRUE(harness::cell_shows_tile(4 * 48, MAN_Y, TILE_BLACK));

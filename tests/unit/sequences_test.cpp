@@ -20,7 +20,6 @@
 
 namespace {
 using harness::describe;
-using harness::same_rects;
 constexpr int MAN_Y = 528;
 constexpr int PANEL_Y = 576;
 constexpr int WIN2 = TILE_WIN1 + 1;
@@ -260,7 +259,7 @@ TEST_F(Sequences, InterludeGlidesTheSadManAcrossWithoutATrail) {
       Rect in = clip_to_window(r);
       if (in.w > 0 && in.h > 0) expected.push_back(in);
     }
-    EXPECT_TRUE(same_rects(harness::pushes(), expected))
+    EXPECT_TRUE(harness::pushes() == expected)
         << "frame " << n << " (x " << x << ")\n  pushed:   " << describe(harness::pushes())
         << "\n  expected: " << describe(expected);
     harness::pushes().clear();
@@ -299,7 +298,8 @@ TEST_F(Sequences, WinDisplayShowsCongratulationsAndReturnsAtOnce) {
   EXPECT_EQ(harness::clock().sleeps, sleeps) << "it must not wait for a frame";
   ASSERT_EQ(harness::sounds_played().size(), 1u);
   EXPECT_EQ(harness::sounds_played()[0].first, SOUND_APPLAUSE);
-  EXPECT_TRUE(same_rects(harness::pushes(), {{144, 280, 192, 64}})) << describe(harness::pushes());
+  EXPECT_TRUE((harness::pushes() == std::vector<Rect>{{144, 280, 192, 64}}))
+      << describe(harness::pushes());
   EXPECT_TRUE(harness::area_shows_image(144, 280, IMG_CONGRATULATIONS));
   EXPECT_TRUE(area_has_colour(0, 0, 480, 280, backdrop));
   EXPECT_TRUE(area_has_colour(0, 344, 480, 280, backdrop));

@@ -12,23 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "media/catalogue.h"
+
+// Test parameters print as their names (found by argument lookup, so outside the namespace).
+void PrintTo(const SoundEntry& entry, std::ostream* out) { *out << entry.name; }
+
 namespace {
-struct EffectLimit {
-  const char* name;
-  double max_seconds;
-};
-
-// Begin plays at every new row, so it must stay short; the jingles may run longer.
-constexpr EffectLimit EFFECTS[] = {
-    {"begin", 0.5}, {"bomb", 1.5},        {"clock", 1.5},    {"gameover", 4.0},
-    {"got", 1.5},   {"levelselect", 1.5}, {"wildcard", 1.5}, {"win", 4.0},
-    {"grab", 1.5},  {"throw", 1.5},       {"buzzer", 1.5},   {"applause", 4.0},
-};
-
-void PrintTo(const EffectLimit& effect, std::ostream* out) { *out << effect.name; }
-
-constexpr const char* TRACKS[] = {"hr_suds.ogg", "22drops.ogg", "citron.ogg", "2force.ogg"};
-
 constexpr double CEILING_DB = -1.0;
 
 struct Audio {
@@ -148,14 +137,14 @@ Audio decode_ogg(const std::string& file) {
 
 double mean_music_rms_db() {
   double sum = 0.0;
-  for (const char* track : TRACKS) sum += rms_db(decode_ogg(track));
-  return sum / std::size(TRACKS);
+  for (const char* track : music_files) sum += rms_db(decode_ogg(track));
+  return sum / std::size(music_files);
 }
 
-class EffectFile : public ::testing::TestWithParam<EffectLimit> {};
+class EffectFile : public ::testing::TestWithParam<SoundEntry> {};
 
 TEST_P(EffectFile, LoadsShortAndAudibleWithoutClipping) {
-  const EffectLimit& effect = GetParam();
+  const SoundEntry& effect = GetParam();
   const Audio audio = load_wav(std::string(effect.name) + ".wav");
   ASSERT_GT(audio.frames(), 0u) << effect.name;
   EXPECT_LE(audio.seconds(), effect.max_seconds) << effect.name;
@@ -163,7 +152,7 @@ TEST_P(EffectFile, LoadsShortAndAudibleWithoutClipping) {
   EXPECT_LE(peak_db(audio), CEILING_DB) << effect.name << " clips";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, EffectFile, ::testing::ValuesIn(EFFECTS),
+INSTANTIATE_TEST_SUITE_P(Sounds, EffectFile, ::testing::ValuesIn(sound_catalogue),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class MusicTrack : public ::testing::TestWithParam<const char*> {};
@@ -196,15 +185,16 @@ TEST_P(MusicTrack, HasNoLongQuietStretch) {
   EXPECT_GT(*std::min_element(levels.begin(), levels.end()), -36.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, MusicTrack, ::testing::ValuesIn(TRACKS), [](const auto& info) {
-  std::string name = info.param;
-  name = name.substr(0, name.find('.'));
-  return name[0] >= '0' && name[0] <= '9' ? "track_" + name : name;
-});
+INSTANTIATE_TEST_SUITE_P(Sounds, MusicTrack, ::testing::ValuesIn(music_files),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name = name.substr(0, name.find('.'));
+                           return name[0] >= '0' && name[0] <= '9' ? "track_" + name : name;
+                         });
 
 TEST(MusicLoudness, TracksLieWithinThreeDbOfEachOther) {
   std::vector<double> levels;
-  for (const char* track : TRACKS) levels.push_back(rms_db(decode_ogg(track)));
+  for (const char* track : music_files) levels.push_back(rms_db(decode_ogg(track)));
   const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
   EXPECT_LE(*loudest - *quietest, 3.0) << "quietest " << *quietest << " dB, loudest " << *loudest;
   // Loud enough that 8-bit playback keeps the detail.
@@ -214,7 +204,7 @@ TEST(MusicLoudness, TracksLieWithinThreeDbOfEachOther) {
 // Effects must read over the music during play, yet never drown it.
 TEST(SoundBalance, EffectsSitJustAboveTheMusic) {
   const double music = mean_music_rms_db();
-  for (const EffectLimit& effect : EFFECTS) {
+  for (const SoundEntry& effect : sound_catalogue) {
     const double level = loudest_window_db(load_wav(std::string(effect.name) + ".wav"));
     EXPECT_GT(level, music - 6.0) << effect.name << " is lost under the music";
     EXPECT_LT(level, music + 9.0) << effect.name << " blasts over the music";

@@ -22,15 +22,14 @@
 namespace {
 using harness::describe;
 using harness::expect_number;
-using harness::same_rects;
 constexpr int WIDTH = 480;
 constexpr int FLOOR = 528;
 constexpr int CEILING = 312;
 
 void expect_pushes(const std::vector<Rect>& got, const std::vector<Rect>& expected,
                    const std::string& what) {
-  EXPECT_TRUE(same_rects(got, expected))
-      << what << "\n  pushed:   " << describe(got) << "\n  expected: " << describe(expected);
+  EXPECT_TRUE(got == expected) << what << "\n  pushed:   " << describe(got)
+                               << "\n  expected: " << describe(expected);
 }
 
 // Calls `each` with the frame number (from 1) in the sleep of every frame, and stops the

@@ -1,4 +1,5 @@
-// The catalogue of Vantrik's pictures, in the id order the game loads them.
+/** @file catalogue.cpp  The painter of each picture, in the id order of the game's picture
+ *  catalogue; the build fails when a picture has no painter or the order slips. */
 #include "catalogue.h"
 
 #include "effects.h"
@@ -10,61 +11,69 @@
 
 namespace {
 
-template <Gem G>
-Image gem() {
-  return draw_gem(G);
-}
-template <int F>
-Image explosion() {
-  return draw_explosion(F);
-}
-template <int F>
-Image warning() {
-  return draw_warning(F);
-}
-template <Mood M>
-Image man() {
-  return draw_man(M);
+// A painter of several pictures gets its variant (which gem, frame or mood) as a template
+// argument, so that the table holds plain functions.
+template <auto Variant, Image (*Paint)(decltype(Variant))>
+Image painted() {
+  return Paint(Variant);
 }
 
-constexpr std::array<Picture, PICTURE_COUNT> PICTURES{{
-    {"block", 48, 48, gem<Gem::BLOCK>},
-    {"yellowgem", 48, 48, gem<Gem::YELLOW>},
-    {"diamond", 48, 48, gem<Gem::DIAMOND>},
-    {"disc", 48, 48, gem<Gem::DISC>},
-    {"dot", 48, 48, gem<Gem::DOT>},
-    {"bluegem", 48, 48, gem<Gem::BLUE>},
-    {"fuji", 48, 48, gem<Gem::FUJI>},
-    {"triangle", 48, 48, gem<Gem::TRIANGLE>},
-    {"bomb", 48, 48, draw_bomb},
-    {"stopwatch", 48, 48, draw_stopwatch},
-    {"wildcard", 48, 48, draw_wildcard},
-    {"explode0", 48, 48, explosion<0>},
-    {"explode1", 48, 48, explosion<1>},
-    {"explode2", 48, 48, explosion<2>},
-    {"explode3", 48, 48, explosion<3>},
-    {"happy", 48, 48, man<Mood::HAPPY>},
-    {"sad", 48, 48, man<Mood::SAD>},
-    {"win1", 48, 48, man<Mood::DANCE_LEFT>},
-    {"win2", 48, 48, man<Mood::DANCE_RIGHT>},
-    {"patience", 96, 16, draw_loading},
-    {"warning1", 48, 48, warning<0>},
-    {"warning2", 48, 48, warning<1>},
-    {"warning3", 48, 48, warning<2>},
-    {"warning4", 48, 48, warning<3>},
-    {"brick", 48, 48, draw_brick},
-    {"title", 0, 0, draw_title},
-    {"credits", 0, 0, draw_credits},
-    {"level", 48, 16, [] { return draw_label("level"); }},
-    {"lines", 48, 16, [] { return draw_label("lines"); }},
-    {"need", 48, 16, [] { return draw_label("need"); }},
-    {"numbers", 160, 16, draw_numbers},
-    {"paused", 48, 16, [] { return draw_label("paused"); }},
-    {"score", 48, 16, [] { return draw_label("score"); }},
-    {"author", 0, 0, draw_mascot},
-    {"uhoh", 48, 16, [] { return draw_label("uh oh"); }},
-    {"congratulations", 192, 64, draw_congratulations},
-}};
+struct Painter {
+  const char* name;  // must be the catalogue's name for this id
+  Image (*draw)();
+};
+
+constexpr Painter PAINTERS[] = {
+    {"block", painted<Gem::BLOCK, draw_gem>},
+    {"yellowgem", painted<Gem::YELLOW, draw_gem>},
+    {"diamond", painted<Gem::DIAMOND, draw_gem>},
+    {"disc", painted<Gem::DISC, draw_gem>},
+    {"dot", painted<Gem::DOT, draw_gem>},
+    {"bluegem", painted<Gem::BLUE, draw_gem>},
+    {"fuji", painted<Gem::FUJI, draw_gem>},
+    {"triangle", painted<Gem::TRIANGLE, draw_gem>},
+    {"bomb", draw_bomb},
+    {"stopwatch", draw_stopwatch},
+    {"wildcard", draw_wildcard},
+    {"explode0", painted<0, draw_explosion>},
+    {"explode1", painted<1, draw_explosion>},
+    {"explode2", painted<2, draw_explosion>},
+    {"explode3", painted<3, draw_explosion>},
+    {"happy", painted<Mood::HAPPY, draw_man>},
+    {"sad", painted<Mood::SAD, draw_man>},
+    {"win1", painted<Mood::DANCE_LEFT, draw_man>},
+    {"win2", painted<Mood::DANCE_RIGHT, draw_man>},
+    {"patience", draw_loading},
+    {"warning1", painted<0, draw_warning>},
+    {"warning2", painted<1, draw_warning>},
+    {"warning3", painted<2, draw_warning>},
+    {"warning4", painted<3, draw_warning>},
+    {"brick", draw_brick},
+    {"title", draw_title},
+    {"credits", draw_credits},
+    {"level", [] { return draw_label("level"); }},
+    {"lines", [] { return draw_label("lines"); }},
+    {"need", [] { return draw_label("need"); }},
+    {"numbers", draw_numbers},
+    {"paused", [] { return draw_label("paused"); }},
+    {"score", [] { return draw_label("score"); }},
+    {"author", draw_mascot},
+    {"uhoh", [] { return draw_label("uh oh"); }},
+    {"congratulations", draw_congratulations},
+};
+static_assert(same_names(image_catalogue, PAINTERS),
+              "one painter per catalogue entry, in the catalogue's order");
+
+constexpr std::array<Picture, PICTURE_COUNT> joined() {
+  std::array<Picture, PICTURE_COUNT> pictures{};
+  for (int id = 0; id < PICTURE_COUNT; id++) {
+    const ImageEntry& e = image_catalogue[id];
+    pictures[static_cast<size_t>(id)] = {e.name, e.width, e.height, PAINTERS[id].draw};
+  }
+  return pictures;
+}
+
+constexpr std::array<Picture, PICTURE_COUNT> PICTURES = joined();
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 # Runs the picture generator twice into fresh folders and fails unless both runs, and the
-# pictures shipped in data/images, are the same bytes.
+# pictures shipped in data/images, are the same bytes; the same for the icons in data/icons.
 foreach(run first second)
   file(REMOVE_RECURSE ${WORK_DIR}/${run})
   file(MAKE_DIRECTORY ${WORK_DIR}/${run})
@@ -24,3 +24,30 @@ foreach(picture ${pictures})
   endforeach()
 endforeach()
 message(STATUS "${count} pictures drawn the same on both runs and as shipped")
+
+# The icons: every file the generator draws, and no other, is shipped as it draws it.
+foreach(run first second)
+  file(REMOVE_RECURSE ${WORK_DIR}/${run}-icons)
+  execute_process(COMMAND ${GENERATOR} --icons ${WORK_DIR}/${run}-icons RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gen_images --icons failed on the ${run} run: ${status}")
+  endif()
+endforeach()
+file(GLOB_RECURSE icons RELATIVE ${WORK_DIR}/first-icons ${WORK_DIR}/first-icons/*)
+file(GLOB_RECURSE shipped_icons RELATIVE ${SHIPPED_ICONS_DIR} ${SHIPPED_ICONS_DIR}/*)
+list(SORT icons)
+list(SORT shipped_icons)
+if(NOT icons STREQUAL shipped_icons)
+  message(FATAL_ERROR "data/icons holds ${shipped_icons}, the generator draws ${icons}")
+endif()
+foreach(icon ${icons})
+  foreach(other ${WORK_DIR}/second-icons ${SHIPPED_ICONS_DIR})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/first-icons/${icon} ${other}/${icon}
+                    RESULT_VARIABLE differs)
+    if(NOT differs EQUAL 0)
+      message(FATAL_ERROR "${icon} differs between ${WORK_DIR}/first-icons and ${other}")
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH icons icon_count)
+message(STATUS "${icon_count} icon files drawn the same on both runs and as shipped")

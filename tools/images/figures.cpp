@@ -40,6 +40,15 @@ constexpr Pose pose_of(Mood mood) {
   return {};
 }
 
+// A soft round flush on a cheek: `strength` at its centre, fading out at `radius`.
+Shader blush(Vec2 cheek, double strength, double radius, Rgb colour) {
+  return [=](Vec2 p) -> std::optional<Paint> {
+    const double a = strength * (1 - length(p - cheek) / radius);
+    if (a <= 0) return std::nullopt;
+    return Paint{colour, a};
+  };
+}
+
 Shader capsule(Vec2 a, Vec2 b, double radius, Rgb colour) {
   return [=](Vec2 p) -> std::optional<Paint> {
     const double d = sd_segment(p, a, b) - radius;
@@ -196,16 +205,8 @@ void paint_face(Image& image, Mood mood, Vec2 head) {
       break;
   }
   if (mood != Mood::SAD) {
-    for (Vec2 cheek : {head + Vec2{-7, 5}, head + Vec2{7, 5}}) {
-      paint(
-          image,
-          [cheek](Vec2 p) -> std::optional<Paint> {
-            const double a = 0.45 * (1 - length(p - cheek) / 2.4);
-            if (a <= 0) return std::nullopt;
-            return Paint{rgb8(255, 110, 110), a};
-          },
-          5);
-    }
+    for (Vec2 cheek : {head + Vec2{-7, 5}, head + Vec2{7, 5}})
+      paint(image, blush(cheek, 0.45, 2.4, rgb8(255, 110, 110)), 5);
   }
 }
 
@@ -246,35 +247,21 @@ Image draw_mascot() {
   paint(image, capsule({31, 21}, {36.5, 14}, 1.6, rgb8(30, 140, 130)), 5);
   paint(image, ball({3.5, 13.5}, 2.2, rgb8(60, 210, 190)), 5);
   paint(image, ball({36.5, 13.5}, 2.2, rgb8(60, 210, 190)), 5);
-  paint(image,
-        solid(
-            [](Vec2 p) {
-              return sd_ellipse(p, {14, 35}, {4, 2.2});
-            },
-            rgb8(25, 110, 100)),
-        5);
-  paint(image,
-        solid(
-            [](Vec2 p) {
-              return sd_ellipse(p, {26, 35}, {4, 2.2});
-            },
-            rgb8(25, 110, 100)),
-        5);
+  for (Vec2 foot : {Vec2{14, 35}, Vec2{26, 35}})
+    paint(image,
+          solid(
+              [foot](Vec2 p) {
+                return sd_ellipse(p, foot, {4, 2.2});
+              },
+              rgb8(25, 110, 100)),
+          5);
   const std::vector<Vec2> body{{13, 5}, {27, 5}, {34, 13}, {31, 29}, {20, 35}, {9, 29}, {6, 13}};
   paint(image, faceted(body, c, rgb8(70, 230, 205)), 5);
   paint(image, eye({15.5, 18}, {2.2, 3.0}), 5);
   paint(image, eye({24.5, 18}, {2.2, 3.0}), 5);
   paint(image, arc({20, 22.5}, 3, PI * 0.15, PI * 0.85, 0.7, INK), 5);
-  for (Vec2 cheek : {Vec2{11.5, 23}, Vec2{28.5, 23}}) {
-    paint(
-        image,
-        [cheek](Vec2 p) -> std::optional<Paint> {
-          const double a = 0.55 * (1 - length(p - cheek) / 2.2);
-          if (a <= 0) return std::nullopt;
-          return Paint{rgb8(255, 120, 150), a};
-        },
-        5);
-  }
+  for (Vec2 cheek : {Vec2{11.5, 23}, Vec2{28.5, 23}})
+    paint(image, blush(cheek, 0.55, 2.2, rgb8(255, 120, 150)), 5);
   paint(image, sparkle({12, 9}, 4, 0.9), 5);
   return image;
 }

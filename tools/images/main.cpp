@@ -1,16 +1,19 @@
 // gen_images: draws every picture of Vantrik from code into a folder of BMP files.
 // Usage: gen_images OUT_DIR [--sheet SHEET.bmp]
+//        gen_images --icons ICON_DIR   (the desktop and window icons, apart from the catalogue)
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bmp.h"
 #include "catalogue.h"
+#include "icon.h"
 #include "sheet.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return write_icons(argv[2]) ? 0 : 1;
   if (argc != 2 && argc != 4) {
-    std::fprintf(stderr, "usage: %s OUT_DIR [--sheet SHEET.bmp]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT_DIR [--sheet SHEET.bmp] | --icons ICON_DIR\n", argv[0]);
     return 2;
   }
   const std::string out_dir = argv[1];

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int SHEET_WIDTH = 1008, MARGIN = 16, CAPTION = 12;
-constexpr int SCREEN_HEIGHT = 624;
 constexpr Rgb GROUND = rgb8(38, 40, 52), EDGE = rgb8(90, 95, 115);
 
 Image enlarged(const Image& source, int scale) {

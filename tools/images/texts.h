@@ -5,11 +5,11 @@
 
 #include "canvas.h"
 #include "gems.h"
+#include "media/layout.h"
 
 // Where the title screen puts things, so credits keep clear of the title and the bouncing figure.
-constexpr int SCREEN_WIDTH = 480;
-constexpr int BOARD_HEIGHT = 528;
-constexpr int FIGURE_TOP = 312;  // the gem creature bounces from here down
+constexpr int BOARD_HEIGHT = BOARD_AREA.h;
+constexpr int FIGURE_TOP = AUTHOR_CEILING;  // the gem creature bounces from here down
 constexpr int TITLE_WIDTH = 464;
 constexpr int TITLE_HEIGHT = 124;
 constexpr int CREDITS_GAP = 8;

@@ -333,20 +333,22 @@ Stereo applause() {
   return out;
 }
 
-constexpr std::array<Effect, 12> EFFECTS = {{
-    {"begin", begin, false, -18.0, 0.5},  // plays at every new row
-    {"bomb", bomb, true, -9.0, 1.5},
-    {"clock", clock, false, -14.0, 1.5},
-    {"gameover", gameover, true, -12.0, 4.0},
-    {"got", got, true, -12.0, 1.5},
-    {"levelselect", levelselect, false, -15.0, 1.5},
-    {"wildcard", wildcard, true, -13.0, 1.5},
-    {"win", win, true, -11.0, 4.0},
-    {"grab", grab, false, -14.0, 1.5},
-    {"throw", throw_gems, true, -13.0, 1.5},
-    {"buzzer", buzzer, false, -14.0, 1.5},
-    {"applause", applause, true, -12.0, 4.0},
-}};
+constexpr Effect EFFECTS[] = {
+    {"begin", begin, false, -18.0},  // plays at every new row
+    {"bomb", bomb, true, -9.0},
+    {"clock", clock, false, -14.0},
+    {"gameover", gameover, true, -12.0},
+    {"got", got, true, -12.0},
+    {"levelselect", levelselect, false, -15.0},
+    {"wildcard", wildcard, true, -13.0},
+    {"win", win, true, -11.0},
+    {"grab", grab, false, -14.0},
+    {"throw", throw_gems, true, -13.0},
+    {"buzzer", buzzer, false, -14.0},
+    {"applause", applause, true, -12.0},
+};
+static_assert(same_names(sound_catalogue, EFFECTS),
+              "one effect per catalogue sound, in the catalogue's order");
 }  // namespace
 
 std::span<const Effect> effects() { return EFFECTS; }

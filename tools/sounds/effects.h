@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "media/catalogue.h"
 #include "mixer.h"
 
 struct Effect {
@@ -12,7 +13,7 @@ struct Effect {
   Stereo (*make)();
   bool stereo;
   double loudness_db;  // RMS of its loudest 100 ms: how loud it reads against the music
-  double max_seconds;
 };
 
+// In the id order of the game's sound catalogue, which also gives each one's longest length.
 std::span<const Effect> effects();

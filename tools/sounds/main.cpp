@@ -9,6 +9,7 @@
 
 #include "dsp.h"
 #include "effects.h"
+#include "media/catalogue.h"
 #include "songs.h"
 #include "sound_files.h"
 
@@ -23,7 +24,7 @@ constexpr double EFFECT_CEILING_DB = -1.5;
 constexpr float MUSIC_QUALITY = 0.3f;
 
 struct Track {
-  const char* file;
+  const char* name;  // the file name, as in the game's music catalogue
   const Song& (*song)();
 };
 constexpr Track TRACKS[] = {
@@ -32,6 +33,7 @@ constexpr Track TRACKS[] = {
     {"citron.ogg", citron_song},
     {"2force.ogg", force_song},
 };
+static_assert(same_names(music_files, TRACKS), "one song per catalogue track, in its order");
 
 std::string report(const std::string& file, const Stereo& sound) {
   const Levels levels = measure(sound);
@@ -54,7 +56,7 @@ std::string make_track(const Track& track, const std::string& folder) {
   remove_rumble(sound, 28.0);
   master(sound, MUSIC_RMS_DB, MUSIC_CEILING_DB);
   trim_tail(sound, -42.0, 0.6);  // 8-bit playback turns a long faint tail into hiss
-  const std::string path = folder + "/" + track.file;
+  const std::string path = folder + "/" + track.name;
   double ceiling = MUSIC_CEILING_DB;
   for (int attempt = 1;; ++attempt) {
     write_ogg(path, sound, std::string(song.title), MUSIC_QUALITY);
@@ -64,16 +66,16 @@ std::string make_track(const Track& track, const std::string& folder) {
     ceiling -= over + 0.2;
     master(sound, MUSIC_RMS_DB, ceiling);
   }
-  return report(track.file, sound) + decoded_report(decoded_peak_db(path));
+  return report(track.name, sound) + decoded_report(decoded_peak_db(path));
 }
 
-std::string make_effect(const Effect& effect, const std::string& folder) {
+std::string make_effect(const Effect& effect, double max_seconds, const std::string& folder) {
   Stereo sound = effect.make();
   remove_rumble(sound, 25.0);
   scale(sound, db_to_gain(effect.loudness_db - measure(sound).loudest_window_db));
   limit(sound, EFFECT_CEILING_DB, 0.05);
   const std::string file = std::string(effect.name) + ".wav";
-  if (static_cast<double>(sound.frames()) / SAMPLE_RATE > effect.max_seconds) {
+  if (static_cast<double>(sound.frames()) / SAMPLE_RATE > max_seconds) {
     throw std::runtime_error(file + " runs longer than it may");
   }
   write_wav(folder + "/" + file, sound, effect.stereo);
@@ -94,9 +96,9 @@ int main(int argc, char** argv) {
   for (const Track& track : TRACKS) {
     jobs.push_back(std::async(std::launch::async, make_track, std::cref(track), std::cref(folder)));
   }
-  for (const Effect& effect : effects()) {
-    jobs.push_back(
-        std::async(std::launch::async, make_effect, std::cref(effect), std::cref(folder)));
+  for (int id = 0; id < SOUND_COUNT; id++) {
+    jobs.push_back(std::async(std::launch::async, make_effect, std::cref(effects()[id]),
+                              sound_catalogue[id].max_seconds, std::cref(folder)));
   }
   try {
     for (auto& job : jobs) std::printf("%s\n", job.get().c_str());

@@ -1,0 +1,16 @@
+// The game's icon: a cluster of the game's own gems, drawn anew at every size the desktop asks.
+#pragma once
+
+#include <string>
+
+#include "png_file.h"
+
+// The hicolor sizes, in pixels.
+constexpr int ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The size of the window icon.
+constexpr int WINDOW_ICON_SIZE = 32;
+
+ClearImage draw_icon(int size);
+// Writes DIR/hicolor/NxN/apps/vantrik.png for every size and DIR/vantrik.bmp, the window icon
+// with magenta where it is clear. Says on stderr what failed and returns false.
+bool write_icons(const std::string& dir);
