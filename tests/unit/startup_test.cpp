@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/board.h"
 #include "game/clearing.h"
@@ -19,10 +21,12 @@
 #include "support/temp_dir.h"
 
 namespace {
-// A copy of data/ without `missing` (a path below data/), made the working directory.
+// A copy of data/ without `missing` (a path below data/), made the working directory. It
+// goes when the process ends, death tests' children included, since they end with exit().
 void work_in_data_copy_without(const std::string& missing) {
-  std::string name = (std::filesystem::temp_directory_path() / "vantrik-data-XXXXXX").string();
-  std::string dir = mkdtemp(name.data());
+  static std::vector<std::unique_ptr<harness::TempDir>> copies;
+  copies.push_back(std::make_unique<harness::TempDir>("vantrik-data"));
+  const std::string& dir = copies.back()->path();
   std::string cmd = "cp -r data '" + dir + "/' && rm '" + dir + "/data/" + missing + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   ASSERT_EQ(chdir(dir.c_str()), 0);
