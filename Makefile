@@ -1,24 +1,40 @@
 # The two commands of the README: `make run` builds and starts the game, `make test`
-# builds and runs every test (unit, end-to-end, and the sanitizer build).
+# builds and runs every test (unit, end-to-end, install, and the sanitizer build).
+# Plain `make` builds the game alone; `make package` builds the Debian package.
 BUILD ?= build
+GAME_BUILD ?= build-game
 ASAN_BUILD ?= build-asan
+PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps format-check assets bench clean soak
+.PHONY: game run test build deps player-deps package-deps format-check assets bench bench-display package clean soak
+
+# The game alone, in a build dir of its own: no tests and no generators to build, and only
+# the player's packages to install.
+game: player-deps
+	cmake -S . -B $(GAME_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=OFF -DVANTRIK_TOOLS=OFF
+	cmake --build $(GAME_BUILD) -j $(JOBS)
+
+run: game
+	./$(GAME_BUILD)/vantrik
+
+player-deps:
+	@scripts/install-deps player
+
+package-deps:
+	@scripts/install-deps package
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps dev
 
+# Everything, warnings as errors, as CI builds it.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=ON -DVANTRIK_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
-	./$(BUILD)/vantrik
 
 test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TOOLS=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=OFF -DVANTRIK_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
@@ -35,9 +51,17 @@ bench: build
 # 10,000 seeded games of random play under ASan+UBSan, in four processes; a failure names
 # its seed, and `soak --seed N` plays that game again.
 soak: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TOOLS=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=OFF -DVANTRIK_WERROR=ON
 	cmake --build $(ASAN_BUILD) --target soak -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ./$(ASAN_BUILD)/tests/soak/soak --games 10000 --jobs 4
 
+# The real game under Xvfb, its display choice against the library default; options in
+# BENCH_ARGS, for example BENCH_ARGS="--load --runs 5".
+bench-display: build
+	bench/display.sh $(BENCH_ARGS) ./$(BUILD)/vantrik
+
+package: package-deps
+	JOBS=$(JOBS) scripts/package $(PACKAGE_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(GAME_BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "media/data_dir.h"
 #include "media/sdl_access.h"
+#include "media/video_env.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Surface* images[IMAGE_COUNT] = {};
@@ -14,7 +16,6 @@ int screen_width = 0;
 int screen_height = 0;
 
 namespace {
-constexpr const char* DATA_PREFIX = "data/";
 constexpr int SPLASH_AFTER = IMG_WARNING1;  // the splash shows once this picture is in
 PushRecorder push_recorder = nullptr;
 
@@ -98,9 +99,25 @@ bool picture_header_fits(SDL_RWops* file) {
   }
   return true;
 }
+
+// Must come before the video mode is set. Without its icon the window only keeps the
+// desktop's default one, which is no reason to stop the game.
+void set_window_icon() {
+  char path[1024];
+  std::snprintf(path, sizeof path, "%s/icons/vantrik.bmp", data_dir());
+  SDL_Surface* icon = SDL_LoadBMP(path);
+  if (icon == nullptr) {
+    SDL_ClearError();  // so that no later message shows this one's text
+    return;
+  }
+  SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 0, 255));
+  SDL_WM_SetIcon(icon, nullptr);
+  SDL_FreeSurface(icon);
+}
 }  // namespace
 
 void start_video() {
+  choose_video_settings();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     std::fprintf(stderr, "Couldn't initialize SDL video.\n%s\n", SDL_GetError());
     std::exit(1);
@@ -113,8 +130,10 @@ void start_video() {
 }
 
 void open_window() {
+  choose_window_scale();
   screen_width = 480;
   screen_height = 624;
+  set_window_icon();
   screen = SDL_SetVideoMode(screen_width, screen_height, 16, SDL_HWSURFACE);
   if (screen == nullptr) {
     std::fprintf(stderr, "Couldn't set 480x624 16-bit video mode.\n%s\n", SDL_GetError());
@@ -127,7 +146,7 @@ void open_window() {
 void load_images() {
   for (int id = 0; id < IMAGE_COUNT; id++) {
     char path[1024];
-    std::snprintf(path, sizeof path, "%s/images/%s.bmp", DATA_PREFIX, image_catalogue[id].name);
+    std::snprintf(path, sizeof path, "%s/images/%s.bmp", data_dir(), image_catalogue[id].name);
     // When the file cannot be opened, the open's own error is the one worth showing.
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (file != nullptr && !picture_header_fits(file)) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "media/data_dir.h"
 #include "media/sdl_access.h"
 
 int use_sound = 0;
@@ -12,7 +13,6 @@ Mix_Chunk* sounds[SOUND_COUNT] = {};
 Mix_Music* music[MUSIC_COUNT] = {};
 
 namespace {
-constexpr const char* DATA_PREFIX = "data/";
 constexpr int CHANNELS = 8;
 SoundRecorder sound_recorder = nullptr;
 MusicRecorder music_recorder = nullptr;
@@ -26,7 +26,7 @@ MusicRecorder music_recorder = nullptr;
 void load_sounds() {
   for (int id = 0; id < SOUND_COUNT; id++) {
     char path[1024];
-    std::snprintf(path, sizeof path, "%s/sounds/%s.wav", DATA_PREFIX, sound_catalogue[id].name);
+    std::snprintf(path, sizeof path, "%s/sounds/%s.wav", data_dir(), sound_catalogue[id].name);
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     sounds[id] = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (sounds[id] == nullptr) fail_to_load(path);
@@ -36,7 +36,7 @@ void load_sounds() {
 void load_music() {
   for (int track = 0; track < MUSIC_COUNT; track++) {
     char path[1024];
-    std::snprintf(path, sizeof path, "%s/sounds/%s", DATA_PREFIX, music_files[track]);
+    std::snprintf(path, sizeof path, "%s/sounds/%s", data_dir(), music_files[track]);
     music[track] = Mix_LoadMUS(path);
     if (music[track] == nullptr) fail_to_load(path);
   }

@@ -134,9 +134,13 @@ int tile_at(int x, int y) {
 
 std::string describe(const std::vector<Rect>& rects) {
   std::string out;
-  for (const Rect& r : rects)
-    out += "(" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
-           std::to_string(r.h) + ") ";
+  // Formatted into a buffer: chains of "(" + std::string draw a false -Wrestrict from g++ 12
+  // at -O3.
+  for (const Rect& r : rects) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d,%d,%d,%d) ", r.x, r.y, r.w, r.h);
+    out += text;
+  }
   return out;
 }
 

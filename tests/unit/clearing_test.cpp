@@ -2,6 +2,7 @@
  *  the order and delays of the bursts) and the explosion ring's timeline and reuse. */
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@ struct Burst {
 
 std::string describe(const std::vector<Burst>& bursts) {
   std::string out;
-  for (const Burst& b : bursts)
-    out += "(" + std::to_string(b.column) + "," + std::to_string(b.row) + " d" +
-           std::to_string(b.delay) + ") ";
+  for (const Burst& b : bursts) {  // into a buffer, as harness::describe, for g++ 12 at -O3
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d,%d d%d) ", b.column, b.row, b.delay);
+    out += text;
+  }
   return out;
 }
 

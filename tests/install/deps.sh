@@ -1,0 +1,53 @@
+# scripts/install-deps on a system without apt-get: it installs nothing, names what is
+# missing with the Debian package and what it provides, and fails only when the chosen
+# target needs something missing. The system is mimicked by a PATH holding only the
+# commands each case has.
+source "$(dirname "$0")/lib.sh"
+
+# Runs install-deps TARGET with only the named commands on PATH; leaves status and output.
+deps_with() {
+  local target=$1 tool
+  shift
+  rm -rf "$WORK/bin"
+  mkdir -p "$WORK/bin"
+  for tool in bash "$@"; do
+    ln -s "$(command -v "$tool")" "$WORK/bin/$tool" || fail "no $tool to offer install-deps"
+  done
+  STATUS=0
+  PATH="$WORK/bin" "$E2E_ROOT/scripts/install-deps" "$target" >"$WORK/deps.out" 2>&1 || STATUS=$?
+  OUT=$(cat "$WORK/deps.out")
+}
+
+names() { grep -q "^  $1: " <<<"$OUT"; }
+
+PLAYER_TOOLS=(g++ cmake make pkg-config)
+DEV_TOOLS=(Xvfb xdotool clang-format desktop-file-validate appstreamcli man)
+
+note "the player's tools there: the player's target passes, naming nothing"
+deps_with player "${PLAYER_TOOLS[@]}"
+[ "$STATUS" -eq 0 ] && [ -z "$OUT" ] || fail "install-deps player: status $STATUS, said: $OUT"
+
+note "the same system for the developer's target: fails, naming the test tools only"
+deps_with dev "${PLAYER_TOOLS[@]}"
+[ "$STATUS" -eq 1 ] || fail "install-deps dev: status $STATUS, expected 1; said: $OUT"
+grep -q "nothing is installed" <<<"$OUT" || fail "install-deps dev did not say it installs nothing: $OUT"
+for pkg in xvfb xdotool clang-format desktop-file-utils appstream man-db; do
+  names "$pkg" || fail "install-deps dev did not name $pkg: $OUT"
+done
+for pkg in g++ cmake make pkg-config; do
+  if names "$pkg"; then fail "install-deps dev named $pkg, which is there: $OUT"; fi
+done
+
+note "no compiler: the player's target fails, naming g++ and nothing of the developer's"
+deps_with player cmake make pkg-config "${DEV_TOOLS[@]}"
+[ "$STATUS" -eq 1 ] || fail "install-deps player without g++: status $STATUS; said: $OUT"
+names g++ || fail "install-deps player did not name g++: $OUT"
+if names xvfb || names weston; then fail "install-deps player named a test tool: $OUT"; fi
+
+note "no pkg-config: the libraries cannot be found either"
+deps_with player g++ cmake make
+[ "$STATUS" -eq 1 ] || fail "install-deps player without pkg-config: status $STATUS; said: $OUT"
+for pkg in pkg-config libsdl-mixer1.2-dev "libsdl1.2-compat-dev (or libsdl1.2-dev)"; do
+  names "$pkg" || fail "install-deps player did not name $pkg: $OUT"
+done
+note "ok"

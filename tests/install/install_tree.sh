@@ -1,0 +1,49 @@
+# `cmake --install` into a prefix and into a DESTDIR: the tree holds the game, every data
+# file and the desktop files and nothing else; the game started from / finds its data,
+# also after the whole tree has been moved; a missing file is named by its full path, a
+# missing or broken window icon stops nothing.
+source "$(dirname "$0")/lib.sh"
+
+note "cmake --install --prefix: the files"
+install_build "" "$WORK/prefix"
+(cd "$WORK/prefix" && find . -type f | sed 's|^\./||') | check_file_list "the prefix" bin share
+check_data_copied "$WORK/prefix" share
+
+note "the moved tree's game starts from / and quits from the title screen"
+mv "$WORK/prefix" "$WORK/moved"
+play_installed "$WORK/moved/bin/vantrik" "$WORK/moved/share/vantrik" \
+  "$WORK/moved/share/applications/vantrik.desktop"
+
+note "a missing picture or sound is named by the full path tried"
+data=$(cd "$WORK/moved/share/vantrik" && pwd -P)
+while read -r file message; do
+  mv "$data/$file" "$WORK/aside"
+  start_game
+  expect_exit 1 60
+  mv "$WORK/aside" "$data/$file"
+  want=${message//@/$data}
+  last=$(tail -n 1 "$WORK/game.err")
+  case "$last" in
+    "$want"?*) ;;
+    *) fail "standard error should end with '$want<reason>', but its last line is '$last'" ;;
+  esac
+done <<'TABLE'
+images/uhoh.bmp @/images/uhoh.bmp: can't load: 
+sounds/got.wav Couldn't load @/sounds/got.wav: 
+sounds/citron.ogg Couldn't load @/sounds/citron.ogg: 
+TABLE
+
+note "without its window icon, or with a broken one, the game plays all the same"
+icon="$data/icons/vantrik.bmp"
+mv "$icon" "$WORK/icon.bmp"
+play_installed "$WORK/moved/bin/vantrik" "$data"
+head -c 100 "$WORK/icon.bmp" >"$icon"
+play_installed "$WORK/moved/bin/vantrik" "$data"
+mv "$WORK/icon.bmp" "$icon"
+
+note "DESTDIR with prefix /usr"
+install_build "$WORK/root" /usr
+(cd "$WORK/root/usr" && find . -type f | sed 's|^\./||') | check_file_list "the DESTDIR tree" bin share
+play_installed "$WORK/root/usr/bin/vantrik" "$WORK/root/usr/share/vantrik" \
+  "$WORK/root/usr/share/applications/vantrik.desktop"
+note "ok"
