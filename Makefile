@@ -7,7 +7,7 @@ ASAN_BUILD ?= build-asan
 PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 
-.PHONY: game run test build deps player-deps package-deps format-check assets bench bench-display package clean
+.PHONY: game run test build deps player-deps package-deps format-check assets bench bench-display package clean soak
 
 # The game alone, in a build dir of its own: no tests and no generators to build, and only
 # the player's packages to install.
@@ -47,6 +47,13 @@ assets: deps
 
 bench: build
 	./$(BUILD)/bench/frame_bench
+
+# 10,000 seeded games of random play under ASan+UBSan, in four processes; a failure names
+# its seed, and `soak --seed N` plays that game again.
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=OFF -DVANTRIK_WERROR=ON
+	cmake --build $(ASAN_BUILD) --target soak -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 ./$(ASAN_BUILD)/tests/soak/soak --games 10000 --jobs 4
 
 # The real game under Xvfb, its display choice against the library default; options in
 # BENCH_ARGS, for example BENCH_ARGS="--load --runs 5".

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "media/data_dir.h"
 #include "media/sdl_access.h"
@@ -38,6 +39,67 @@ void show_splash() {
                 (screen_height - splash.height) / 2);
 }
 
+// Video drivers that show nothing on any screen.
+constexpr const char* INVISIBLE_DRIVERS[] = {"offscreen", "dummy"};
+
+// Without a usable display the library falls back to a driver that shows nothing, and the
+// game would run unseen for ever. Only a driver the player (or a test) chose is trusted.
+bool video_is_invisible() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && chosen[0] != 0) return false;
+  char name[64] = "";
+  if (SDL_VideoDriverName(name, sizeof name) == nullptr) return false;
+  for (const char* invisible : INVISIBLE_DRIVERS)
+    if (std::strcmp(name, invisible) == 0) {
+      SDL_SetError(
+          "No display to show the window on (the library fell back to its \"%s\" "
+          "driver); is DISPLAY or WAYLAND_DISPLAY set to a running display server?",
+          name);
+      return true;
+    }
+  return false;
+}
+
+constexpr int PICTURE_SIDE_LIMIT = 2048;  // the largest picture, the credits, is 440x264
+
+unsigned read_le(const unsigned char* bytes, int count) {
+  unsigned v = 0;
+  for (int i = count - 1; i >= 0; i--) v = v << 8 | bytes[i];
+  return v;
+}
+
+// Checks a BMP's header against the file's size and a sane size before the library sizes
+// its surface from it, so that a tiny file claiming a huge picture fails at once instead of
+// taking gigabytes. Leaves the file at its start; false with the library's error set.
+bool picture_header_fits(SDL_RWops* file) {
+  unsigned char h[34] = {};
+  long size = SDL_RWseek(file, 0, RW_SEEK_END);
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  bool read = SDL_RWread(file, h, sizeof h, 1) == 1;
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  if (!read || h[0] != 'B' || h[1] != 'M') return true;  // the library's own error says why
+  bool core = read_le(h + 14, 4) == 12;                  // the oldest header has 16-bit sizes
+  long width = core ? read_le(h + 18, 2) : static_cast<int>(read_le(h + 18, 4));
+  long height = core ? read_le(h + 20, 2) : static_cast<int>(read_le(h + 22, 4));
+  long bits = core ? read_le(h + 24, 2) : read_le(h + 28, 2);
+  unsigned compression = core ? 0 : read_le(h + 30, 4);
+  if (height < 0) height = -height;  // a top-down picture
+  if (width > PICTURE_SIDE_LIMIT || height > PICTURE_SIDE_LIMIT) {
+    SDL_SetError("the picture claims %ldx%ld pixels, more than %d on a side", width, height,
+                 PICTURE_SIDE_LIMIT);
+    return false;
+  }
+  // Packed (run-length) pixels can take less room than the picture; plain ones cannot.
+  if (compression != 0 && compression != 3) return true;
+  long needed = static_cast<long>(read_le(h + 10, 4)) + (width * bits + 31) / 32 * 4 * height;
+  if (needed > size) {
+    SDL_SetError("the picture claims %ldx%ld pixels, more than its %ld bytes hold", width, height,
+                 size);
+    return false;
+  }
+  return true;
+}
+
 // Must come before the video mode is set. Without its icon the window only keeps the
 // desktop's default one, which is no reason to stop the game.
 void set_window_icon() {
@@ -58,6 +120,11 @@ void start_video() {
   choose_video_settings();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     std::fprintf(stderr, "Couldn't initialize SDL video.\n%s\n", SDL_GetError());
+    std::exit(1);
+  }
+  if (video_is_invisible()) {
+    std::fprintf(stderr, "Couldn't initialize SDL video.\n%s\n", SDL_GetError());
+    SDL_Quit();
     std::exit(1);
   }
 }
@@ -82,6 +149,10 @@ void load_images() {
     std::snprintf(path, sizeof path, "%s/images/%s.bmp", data_dir(), image_catalogue[id].name);
     // When the file cannot be opened, the open's own error is the one worth showing.
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file != nullptr && !picture_header_fits(file)) {
+      SDL_RWclose(file);
+      file = nullptr;
+    }
     SDL_Surface* loaded = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
     if (loaded == nullptr) {
       std::fprintf(stderr, "%s: can't load: %s\n", path, SDL_GetError());

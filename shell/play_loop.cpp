@@ -9,10 +9,11 @@
 #include "title/title.h"
 
 int run_vantrik() {
-  setup();
+  // The signals end the game from its first moment, before the library could claim them.
   std::string path = progress_path();
-  max_level = read_progress(path);
   keep_progress_on_signals(path, &max_level);
+  setup();
+  max_level = read_progress(path);
   for (;;) {
     in_game = 0;
     int quit = title_screen();

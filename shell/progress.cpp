@@ -1,137 +1,173 @@
-/** @file progress.cpp  Reading and writing the progress file safely. */
+/** @file progress.cpp  Reading and writing the progress file safely, from the normal quit
+ *  and from a termination signal alike. */
 #include "shell/progress.h"
 
 #include "game/board.h"
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <type_traits>
 
+// Everything from here to save_level runs inside the signal handler too, so it uses only
+// async-signal-safe calls: no stdio, no allocation, fixed buffers.
 namespace {
 constexpr int LOWEST = MIN_MAX_LEVEL, HIGHEST = LAST_LEVEL;
 constexpr long SATURATED = 1000000;  // any longer number is out of range all the same
+constexpr long READ_PREFIX = 4096;   // a progress file is a number: no more of it is read
+constexpr size_t NAME_SIZE = 4096;   // a resolved file name, the temporary's included
+constexpr int LINK_DEPTH = 40;       // more links than this in a row is a loop
+constexpr char TEMP_SUFFIX[] = ".tmp";
+constexpr int LOCK_TRIES = 200;  // 10 ms each: how long another game's save is waited for
 
-const char* home_directory() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr) return home;
-  const passwd* account = getpwuid(getuid());
-  return account != nullptr ? account->pw_dir : nullptr;
+// 1 while this process holds the save lock, so that a signal arriving during a save does not
+// wait for the lock it interrupted.
+volatile sig_atomic_t lock_held = 0;
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// `a` followed by `b` into out[NAME_SIZE]; false when it does not fit.
+bool join(char* out, const char* a, size_t a_length, const char* b) {
+  size_t b_length = std::strlen(b);
+  if (a_length + b_length >= NAME_SIZE) return false;
+  std::memmove(out, a, a_length);
+  std::memcpy(out + a_length, b, b_length + 1);
+  return true;
 }
 
-// The first decimal integer of the file, leading white space and a sign allowed;
-// false when there is none. Never overflows: huge values saturate.
-bool read_number(std::FILE* f, long& value) {
-  int c;
-  do c = std::fgetc(f);
-  while (c != EOF && std::isspace(c));
+// The first decimal integer of the text, leading white space and a sign allowed, which must
+// end within the first READ_PREFIX characters; false when there is none. Never overflows:
+// huge values saturate.
+bool parse_number(const char* text, long length, long& value) {
+  long i = 0;
+  while (i < length && is_space(text[i])) i++;
   int sign = 1;
-  if (c == '-' || c == '+') {
-    if (c == '-') sign = -1;
-    c = std::fgetc(f);
+  if (i < length && (text[i] == '-' || text[i] == '+')) {
+    if (text[i] == '-') sign = -1;
+    i++;
   }
-  if (c == EOF || !std::isdigit(c)) return false;
+  if (i >= length || !is_digit(text[i])) return false;
   long v = 0;
-  for (; c != EOF && std::isdigit(c); c = std::fgetc(f)) {
-    v = v * 10 + (c - '0');
+  for (; i < length && is_digit(text[i]); i++) {
+    v = v * 10 + (text[i] - '0');
     if (v > SATURATED) v = SATURATED;
   }
+  if (i > READ_PREFIX) return false;
   value = sign * v;
   return true;
 }
 
-void report(const std::string& path, int error) {
-  errno = error;
-  std::perror(path.c_str());
+// What the file at a path is now.
+struct Existing {
+  bool exists;
+  bool readable;
+  bool regular;
+  bool directory;
+  struct stat info;  // when it exists
+  int level;         // the valid level it holds (10 to 20), 0 for none
+};
+
+// Opening with O_NONBLOCK never waits on a FIFO or a device; only a regular file is read.
+Existing look_at(const char* path) {
+  Existing e{};
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // An unreadable file may still be there, and writable.
+    e.exists = errno != ENOENT && stat(path, &e.info) == 0;
+  } else {
+    e.exists = fstat(fd, &e.info) == 0;
+  }
+  e.readable = fd >= 0;
+  e.regular = e.exists && S_ISREG(e.info.st_mode);
+  e.directory = e.exists && S_ISDIR(e.info.st_mode);
+  if (fd < 0) return e;
+  if (e.regular) {
+    // One character past the prefix tells a number cut off by it from one that ends there.
+    char text[READ_PREFIX + 1];
+    long length = 0;
+    while (length < static_cast<long>(sizeof text)) {
+      ssize_t n = read(fd, text + length, sizeof text - static_cast<size_t>(length));
+      if (n <= 0) break;
+      length += n;
+    }
+    long number = 0;
+    if (parse_number(text, length, number) && number >= LOWEST && number <= HIGHEST)
+      e.level = static_cast<int>(number);
+  }
+  close(fd);
+  return e;
 }
 
-// Writes the whole text to a new file beside `path`; returns its name, or "" with errno set.
-std::string write_temporary(const std::string& path, int value) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return "";
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  char text[32];
-  int length = std::snprintf(text, sizeof text, "%d\n", value);
+// Follows symbolic links from `path` to the file they lead to, so that a linked progress file
+// is written where it lives; `path` itself when it is no link. The error code, 0 on success.
+int resolve_links(const char* path, char* out) {
+  if (!join(out, path, std::strlen(path), "")) return ENAMETOOLONG;
+  for (int depth = 0; depth < LINK_DEPTH; depth++) {
+    char link[NAME_SIZE];
+    ssize_t n = readlink(out, link, sizeof link - 1);
+    if (n < 0) return 0;  // no link (or nothing there): this is the file
+    link[n] = 0;
+    const char* slash = std::strrchr(out, '/');
+    size_t dir_length = link[0] != '/' && slash ? static_cast<size_t>(slash - out) + 1 : 0;
+    if (!join(out, out, dir_length, link)) return ENAMETOOLONG;
+  }
+  return ELOOP;
+}
+
+void pause_briefly() {
+  timespec wait{0, 10 * 1000 * 1000};
+  nanosleep(&wait, nullptr);
+}
+
+// Takes the save lock: the directory that holds the file, locked for the whole look, write
+// and rename, so that two games saving at once each see the other's level. -1 when the lock
+// cannot be had; the save goes on without it then.
+int take_lock(const char* file, bool from_signal) {
+  if (from_signal && lock_held) return -1;
+  char dir[NAME_SIZE];
+  const char* slash = std::strrchr(file, '/');
+  size_t length = slash == nullptr ? 0 : slash == file ? 1 : static_cast<size_t>(slash - file);
+  bool ok = length == 0 ? join(dir, ".", 1, "") : join(dir, file, length, "");
+  int fd = ok ? open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (fd < 0) return -1;
+  for (int i = 0; i < LOCK_TRIES; i++) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (!from_signal) lock_held = 1;
+      return fd;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    pause_briefly();
+  }
+  close(fd);
+  return -1;
+}
+
+void release_lock(int fd, bool from_signal) {
+  if (fd < 0) return;
+  close(fd);
+  if (!from_signal) lock_held = 0;
+}
+
+bool write_all(int fd, const char* text, size_t length) {
   errno = EIO;  // a short write sets no error of its own
-  bool ok = write(fd, text, static_cast<size_t>(length)) == length && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok) return temp;
-  unlink(temp.c_str());
-  errno = error;
-  return "";
-}
-}  // namespace
-
-std::string progress_path() {
-  const char* home = home_directory();
-  if (home == nullptr) return "";
-  std::string path = std::string(home) + "/.vantrik";
-  if (path.size() >= PROGRESS_PATH_SIZE) return "";
-  return path;
-}
-
-int read_progress(const std::string& path) {
-  if (path.empty()) return LOWEST;
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return LOWEST;
-  long value = 0;
-  bool found = read_number(f, value);
-  std::fclose(f);
-  if (!found || value < LOWEST || value > HIGHEST) {
-    std::fprintf(stderr, "vantrik: %s corrupt!\n", path.c_str());
-    return LOWEST;
-  }
-  return static_cast<int>(value);
-}
-
-int write_progress(const std::string& path, int value) {
-  if (path.empty()) {
-    const char* home = home_directory();
-    std::string wanted = std::string(home ? home : "(no home directory)") + "/.vantrik";
-    report(wanted, home ? ENAMETOOLONG : ENOENT);
-    return 1;
-  }
-  std::string temp = write_temporary(path, value);
-  if (temp.empty()) {
-    report(path, errno);
-    return 1;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    unlink(temp.c_str());
-    report(path, error);
-    return 1;
-  }
-  return 0;
-}
-
-namespace {
-char signal_path[PROGRESS_PATH_SIZE];
-char signal_temp[PROGRESS_PATH_SIZE + 16];
-const volatile int* signal_value = nullptr;
-
-// Only async-signal-safe calls from here on: no stdio, no allocation.
-void write_all(int fd, const char* text, size_t length) {
   while (length > 0) {
     ssize_t n = write(fd, text, length);
-    if (n <= 0) return;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     text += n;
     length -= static_cast<size_t>(n);
   }
+  return true;
 }
 
 size_t format_level(int value, char* out) {
@@ -148,28 +184,160 @@ size_t format_level(int value, char* out) {
   return length;
 }
 
-void write_progress_and_end(int sig) {
-  char text[20];
-  size_t length = format_level(*signal_value, text);
-  int fd = open(signal_temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
-  if (fd >= 0) {
-    write_all(fd, text, length);
-    bool ok = fsync(fd) == 0;
-    close(fd);
-    if (!ok || rename(signal_temp, signal_path) != 0) unlink(signal_temp);
+// Writes, syncs and closes; the error code, 0 on success. The descriptor is closed either way.
+int finish_file(int fd, const char* text, size_t length) {
+  bool ok = write_all(fd, text, length) && fsync(fd) == 0;
+  int error = ok ? 0 : errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// The new text in a temporary beside the file, renamed over it: the file is always either
+// the old or the new one. The temporary has one fixed name, so a save cut short leaves at
+// most that one behind, and the next save removes it before making its own; made with
+// O_EXCL, it never follows a link planted under that name. `created` tells whether the
+// temporary could be made at all.
+int replace_file(const char* file, const Existing& old, const char* text, size_t length,
+                 bool& created) {
+  char temp[NAME_SIZE];
+  if (!join(temp, file, std::strlen(file), TEMP_SUFFIX)) return ENAMETOOLONG;
+  unlink(temp);
+  // A new file gets 0666 less the umask from the system itself; an existing one keeps its
+  // mode and owner.
+  int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  created = fd >= 0;
+  if (fd < 0) return errno;
+  if (old.exists) {
+    fchmod(fd, old.info.st_mode & 07777);
+    if (old.info.st_uid != geteuid() || old.info.st_gid != getegid())
+      (void)!fchown(fd, old.info.st_uid, old.info.st_gid);
   }
+  int error = finish_file(fd, text, length);
+  if (error == 0 && rename(temp, file) != 0) error = errno;
+  if (error != 0) unlink(temp);
+  return error;
+}
+
+// For a directory that cannot take a temporary: the file itself rewritten in place.
+int rewrite_in_place(const char* file, const char* text, size_t length) {
+  int fd = open(file, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return ENXIO;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    int error = errno;
+    close(fd);
+    return error;
+  }
+  return finish_file(fd, text, length);
+}
+
+int save_locked(const char* file, int value) {
+  Existing old = look_at(file);
+  if (old.exists && !old.regular) return old.directory ? EISDIR : ENXIO;
+  // Another game may have reached further since this one started: keep the higher.
+  int keep = value > old.level ? value : old.level;
+  char text[20];
+  size_t length = format_level(keep, text);
+  bool created = false;
+  int error = replace_file(file, old, text, length, created);
+  if (error != 0 && !created && old.exists) error = rewrite_in_place(file, text, length);
+  return error;
+}
+
+// Saves `value` (or the higher level the file holds) to the file `path` leads to; the error
+// code, 0 on success. A value below the lowest level means nothing was read yet: no save.
+int save_level(const char* path, int value, bool from_signal) {
+  if (value < LOWEST) return 0;
+  char file[NAME_SIZE];
+  int error = resolve_links(path, file);
+  if (error != 0) return error;
+  int lock = take_lock(file, from_signal);
+  error = save_locked(file, value);
+  release_lock(lock, from_signal);
+  return error;
+}
+
+// The normal path only from here on.
+const char* home_directory() {
+  const char* home = std::getenv("HOME");
+  // An empty HOME would put the file at the root of the file system.
+  if (home != nullptr && home[0] != 0) return home;
+  const passwd* account = getpwuid(getuid());
+  return account != nullptr && account->pw_dir[0] != 0 ? account->pw_dir : nullptr;
+}
+
+void report(const std::string& path, int error) {
+  errno = error;
+  std::perror(path.c_str());
+}
+}  // namespace
+
+std::string progress_path() {
+  const char* home = home_directory();
+  if (home == nullptr) return "";
+  std::string path = std::string(home) + "/.vantrik";
+  if (path.size() >= PROGRESS_PATH_SIZE) return "";
+  return path;
+}
+
+int read_progress(const std::string& path) {
+  if (path.empty()) return LOWEST;
+  Existing e = look_at(path.c_str());
+  // Missing, unreadable or not a regular file: nothing to read, and nothing to complain of.
+  if (!e.readable || !e.regular) return LOWEST;
+  if (e.level == 0) {
+    std::fprintf(stderr, "vantrik: %s corrupt!\n", path.c_str());
+    return LOWEST;
+  }
+  return e.level;
+}
+
+int write_progress(const std::string& path, int value) {
+  if (path.empty()) {
+    const char* home = home_directory();
+    std::string wanted = std::string(home ? home : "(no home directory)") + "/.vantrik";
+    report(wanted, home ? ENAMETOOLONG : ENOENT);
+    return 1;
+  }
+  int error = save_level(path.c_str(), value, false);
+  if (error != 0) {
+    report(path, error);
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+char signal_path[PROGRESS_PATH_SIZE];  // the progress file; empty when there is none
+// The level to keep, read at the moment of the signal.
+const volatile sig_atomic_t* signal_value = nullptr;
+static_assert(std::is_same_v<sig_atomic_t, int>, "max_level is read as a sig_atomic_t");
+
+void write_progress_and_end(int sig) {
+  if (signal_path[0] != 0 && signal_value != nullptr) save_level(signal_path, *signal_value, true);
   signal(sig, SIG_DFL);
   raise(sig);
 }
 }  // namespace
 
 void keep_progress_on_signals(const std::string& path, const int* value) {
-  if (path.empty()) return;
   std::snprintf(signal_path, sizeof signal_path, "%s", path.c_str());
-  std::snprintf(signal_temp, sizeof signal_temp, "%s.signal", path.c_str());
   signal_value = value;
   struct sigaction action {};
   action.sa_handler = write_progress_and_end;
   sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+  // A second signal waits until the first one's save is done.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, sig);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before {};
+    sigaction(sig, nullptr, &before);
+    // A signal ignored when the program started stays ignored: `nohup vantrik` survives
+    // its hang-up.
+    if (before.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
 }

@@ -6,19 +6,25 @@
 
 constexpr int PROGRESS_PATH_SIZE = 1024;
 
-// "$HOME/.vantrik", falling back to the account's home directory when HOME is unset;
-// empty when the path would not fit, in which case there is no progress file.
+// "$HOME/.vantrik", falling back to the account's home directory when HOME is unset or
+// empty; empty when the path would not fit, in which case there is no progress file.
 std::string progress_path();
 
-// Reads the highest start level; 10 when the file is missing, and 10 with a message on
-// standard error when it holds no number or one outside 10 to 20.
+// Reads the highest start level; 10 when the file is missing, unreadable or not a regular
+// file, and 10 with a message on standard error when its first 4 KiB hold no number or one
+// outside 10 to 20. Never waits on the file.
 int read_progress(const std::string& path);
 
-// Writes the level through a temporary file renamed over the old one, so a failed write
-// never loses what was there. Reports a failure on standard error; returns 0 on success.
+// Writes the level, or the higher valid level the file holds already (another game's), to
+// the file the path leads to through any links, keeping its mode: through a temporary
+// beside it renamed over it, so a failed write never loses what was there, or in place when
+// its directory cannot take the temporary. Something other than a regular file there is
+// left alone and reported. Reports a failure on standard error; returns 0 on success.
 int write_progress(const std::string& path, int value);
 
 // From now on, an interrupt, a hang-up or a termination request (Ctrl+C, logging out,
-// shutting down) writes `*value` to the progress file before the program ends, so that
-// levels reached in this run are kept.
+// shutting down) ends the program, first saving `*value` as write_progress does when there
+// is a path and the value is a level (not while it is still 0, before the file is read).
+// Call it before the media library starts, so that the library's own handlers, which turn
+// these signals into quit events, stay out. A signal ignored at this point stays ignored.
 void keep_progress_on_signals(const std::string& path, const int* value);

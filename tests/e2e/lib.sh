@@ -13,12 +13,13 @@ GAME_PID=""
 WIN=""
 SHOT=""
 SEEN=""            # what the last check saw, for the failure message
-GAME_LIMIT=150     # seconds a game may live; it takes SIGTERM as a quit request and ignores
-                   # it, so timeout follows up with SIGKILL
+GAME_LIMIT=150     # seconds a game may live; then timeout ends it with SIGTERM, which the
+                   # game obeys (SIGKILL follows 2 s later should it not)
 SHOT_COUNT=0
 
 finish() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+    # timeout passes the SIGTERM on to the game, which ends at once.
     kill "$GAME_PID" 2>/dev/null
     wait "$GAME_PID" 2>/dev/null
   fi

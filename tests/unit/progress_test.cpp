@@ -3,22 +3,23 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/progress.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
 
 namespace {
-std::string make_temp_dir() { return harness::temp_dir_for_this_run("vantrik-progress"); }
-
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -28,6 +29,12 @@ std::string read_file(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+int count_entries(const std::string& dir) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) n++;
+  return n;
 }
 
 struct ReadCase {
@@ -56,7 +63,8 @@ const ReadCase READ_CASES[] = {
 }  // namespace
 
 TEST(Progress, ReadsWhatTheFileHolds) {
-  std::string dir = make_temp_dir();
+  harness::TempDir temp("vantrik-progress");
+  const std::string& dir = temp.path();
   std::string path = dir + "/.vantrik";
   for (const ReadCase& c : READ_CASES) {
     write_file(path, c.content);
@@ -69,7 +77,8 @@ TEST(Progress, ReadsWhatTheFileHolds) {
 }
 
 TEST(Progress, MissingFileGivesTenSilently) {
-  std::string dir = make_temp_dir();
+  harness::TempDir temp("vantrik-progress");
+  const std::string& dir = temp.path();
   int got = 0;
   std::string err = harness::capture_stderr([&] { got = read_progress(dir + "/.vantrik"); });
   EXPECT_EQ(got, 10);
@@ -77,7 +86,8 @@ TEST(Progress, MissingFileGivesTenSilently) {
 }
 
 TEST(Progress, WriteCreatesAndReplacesTheFile) {
-  std::string dir = make_temp_dir();
+  harness::TempDir temp("vantrik-progress");
+  const std::string& dir = temp.path();
   std::string path = dir + "/.vantrik";
   EXPECT_EQ(write_progress(path, 10), 0);
   EXPECT_EQ(read_file(path), "10\n");
@@ -89,7 +99,8 @@ TEST(Progress, WriteCreatesAndReplacesTheFile) {
 }
 
 TEST(Progress, WriteHonoursTheUmask) {
-  std::string dir = make_temp_dir();
+  harness::TempDir temp("vantrik-progress");
+  const std::string& dir = temp.path();
   std::string path = dir + "/.vantrik";
   mode_t old = umask(022);
   write_progress(path, 12);
@@ -100,7 +111,8 @@ TEST(Progress, WriteHonoursTheUmask) {
 }
 
 TEST(Progress, FailedWriteIsReportedAndKeepsTheOldFile) {
-  std::string dir = make_temp_dir();
+  harness::TempDir temp("vantrik-progress");
+  const std::string& dir = temp.path();
   std::string path = dir + "/.vantrik";
   write_file(path, "18\n");
   // A file size limit of zero makes the write itself fail half-way, as a full disk would;
@@ -130,7 +142,8 @@ TEST(Progress, FailedWriteIsReportedAndKeepsTheOldFile) {
 }
 
 TEST(Progress, WriteIntoAMissingDirectoryIsReported) {
-  std::string path = make_temp_dir() + "/gone/.vantrik";
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / "gone/.vantrik";
   int status = 0;
   std::string err = harness::capture_stderr([&] { status = write_progress(path, 10); });
   EXPECT_NE(status, 0);
@@ -173,11 +186,18 @@ TEST(Progress, TerminationWritesTheLevelReached) {
   struct Case {
     int sig;
     int level;
+    const char* before;
+    const char* after;
   };
-  for (Case c : {Case{SIGTERM, 17}, Case{SIGINT, 20}, Case{SIGHUP, 10}}) {
-    std::string dir = make_temp_dir();
+  // A level of 0 means the signal came before the file was read: nothing to keep. The file's
+  // own level is kept when it is the higher one (another game's).
+  for (Case c : {Case{SIGTERM, 17, "12\n", "17\n"}, Case{SIGINT, 20, "12\n", "20\n"},
+                 Case{SIGHUP, 10, "12\n", "12\n"}, Case{SIGTERM, 0, "12\n", "12\n"},
+                 Case{SIGTERM, 11, "corrupt", "11\n"}}) {
+    harness::TempDir temp("vantrik-progress");
+    const std::string& dir = temp.path();
     std::string path = dir + "/.vantrik";
-    write_file(path, "12\n");
+    write_file(path, c.before);
     EXPECT_EXIT(
         {
           static int reached;
@@ -186,7 +206,261 @@ TEST(Progress, TerminationWritesTheLevelReached) {
           raise(c.sig);
         },
         ::testing::KilledBySignal(c.sig), "");
-    EXPECT_EQ(read_file(path), std::to_string(c.level) + "\n") << "signal " << c.sig;
-    EXPECT_EQ(system(("test $(ls -A " + dir + " | wc -l) -eq 1").c_str()), 0);
+    EXPECT_EQ(read_file(path), c.after) << "signal " << c.sig << ", level " << c.level;
+    EXPECT_EQ(count_entries(dir), 1);
   }
+}
+
+TEST(Progress, OnlyTheFirstFourKilobytesAreRead) {
+  struct Case {
+    size_t spaces;
+    const char* tail;
+    int expected;
+  };
+  // 4094 spaces and "15" end exactly at 4 KiB; one space more and the number runs past it,
+  // two more and it starts past it. A gigabyte of spaces is never read to its end.
+  const Case cases[] = {{4094, "15", 15},    {4094, "15\n junk", 15}, {4095, "15", 10},
+                        {4096, "15", 10},    {4095, "155", 10},       {1 << 20, "15\n", 10},
+                        {4090, "+0017x", 17}};
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  for (const Case& c : cases) {
+    write_file(path, std::string(c.spaces, ' ') + c.tail);
+    int got = 0;
+    std::string err = harness::capture_stderr([&] { got = read_progress(path); });
+    EXPECT_EQ(got, c.expected) << c.spaces << " spaces, then \"" << c.tail << "\"";
+    EXPECT_EQ(err, c.expected == 10 ? "vantrik: " + path + " corrupt!\n" : "");
+  }
+}
+
+// Runs `body` in a child process with an alarm as a safety net, so that a call that would
+// wait for ever fails the test instead of hanging it; the child's exit code is returned
+// (-1 when the alarm or any other signal ended it).
+int in_child_with_alarm(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Progress, SomethingOtherThanAFileIsNeitherWaitedOnNorReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* write_error;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); },
+       "No such device or address"},
+      {"a directory", [](const std::string& p) { mkdir(p.c_str(), 0755); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    harness::TempDir temp("vantrik-progress");
+    std::string path = temp / ".vantrik";
+    c.make(path);
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    // Read as unreadable: 10 without a message.
+    int code = in_child_with_alarm([&] {
+      int got = 0;
+      std::string err = harness::capture_stderr([&] { got = read_progress(path); });
+      return got == 10 && err.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << c.what << (code < 0 ? ": reading it never ended" : ": read wrongly");
+    // Written over: a failure reported, the thing left in place, no temporary left.
+    code = in_child_with_alarm([&] {
+      int status = 0;
+      std::string err = harness::capture_stderr([&] { status = write_progress(path, 12); });
+      return status != 0 && err == path + ": " + c.write_error + "\n" ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << c.what << (code < 0 ? ": writing never ended" : ": written wrongly");
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << c.what;
+    EXPECT_EQ(count_entries(temp.path()), 1) << c.what;
+  }
+}
+
+TEST(Progress, SavesCutShortLeaveAtMostOneTemporary) {
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  write_file(path, "10\n");
+  // A game saving over and over, killed at random moments, as a crash or a kill would.
+  std::srand(7);
+  for (int round = 0; round < 60; round++) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0;; i++) write_progress(path, 10 + i % 11);
+    }
+    usleep(static_cast<useconds_t>(200 + std::rand() % 3000));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_LE(count_entries(temp.path()), 2) << "after " << round + 1 << " kills";
+  }
+  // The file is always the old or the new one, never cut.
+  std::string text = read_file(path);
+  EXPECT_TRUE(text.size() == 3 && text[2] == '\n') << text;
+  // The next save removes the stray one.
+  EXPECT_EQ(write_progress(path, 10), 0);
+  EXPECT_EQ(count_entries(temp.path()), 1);
+}
+
+TEST(Progress, ALinkPlantedAsTheTemporaryIsNotFollowed) {
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  write_file(temp / "victim", "precious\n");
+  ASSERT_EQ(symlink((temp / "victim").c_str(), (path + ".tmp").c_str()), 0);
+  EXPECT_EQ(write_progress(path, 13), 0);
+  EXPECT_EQ(read_file(path), "13\n");
+  EXPECT_EQ(read_file(temp / "victim"), "precious\n");
+  EXPECT_EQ(count_entries(temp.path()), 2);
+}
+
+TEST(Progress, ALinkedFileIsWrittenWhereItLives) {
+  struct Case {
+    const char* link;  // where ~/.vantrik points, from the home directory
+  };
+  harness::TempDir temp("vantrik-progress");
+  for (Case c : {Case{"../dots/vantrik"}, Case{"absolute"}, Case{"hop"}}) {
+    std::string home = temp / "home", dots = temp / "dots";
+    std::filesystem::remove_all(home);
+    std::filesystem::remove_all(dots);
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(dots);
+    std::string target = dots + "/vantrik", path = home + "/.vantrik";
+    write_file(target, "12\n");
+    std::string link = c.link;
+    if (link == "absolute") link = target;
+    if (link == "hop") {  // a link to a link
+      ASSERT_EQ(symlink("vantrik", (dots + "/hop").c_str()), 0);
+      link = "../dots/hop";
+    }
+    ASSERT_EQ(symlink(link.c_str(), path.c_str()), 0);
+    EXPECT_EQ(write_progress(path, 16), 0) << c.link;
+    EXPECT_TRUE(std::filesystem::is_symlink(path)) << c.link;
+    EXPECT_EQ(read_file(target), "16\n") << c.link;
+    EXPECT_EQ(count_entries(home), 1) << c.link;
+    EXPECT_EQ(count_entries(dots), c.link == std::string("hop") ? 2 : 1) << c.link;
+  }
+}
+
+TEST(Progress, TheFileKeepsItsMode) {
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  for (mode_t mode : {0600, 0640, 0664}) {
+    write_file(path, "12\n");
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    mode_t old = umask(022);
+    EXPECT_EQ(write_progress(path, 14), 0);
+    umask(old);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+  }
+}
+
+TEST(Progress, AFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
+  harness::TempDir temp("vantrik-progress");
+  std::string home = temp / "home", path = home + "/.vantrik";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  write_file(path, "12\n");
+  // The directory is not writable, the file is. Root passes every permission check, so the
+  // save runs as another user then.
+  constexpr uid_t NOBODY = 65534;
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(temp.path().c_str(), NOBODY, NOBODY), 0);
+    ASSERT_EQ(chown(home.c_str(), NOBODY, NOBODY), 0);
+    ASSERT_EQ(chown(path.c_str(), NOBODY, NOBODY), 0);
+  }
+  ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+  int code = in_child_with_alarm([&] {
+    if (geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) return 2;
+    int status = 0;
+    std::string err = harness::capture_stderr([&] { status = write_progress(path, 18); });
+    return status == 0 && err.empty() ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(read_file(path), "18\n");
+  EXPECT_EQ(count_entries(home), 1);
+  // Neither the file nor the directory writable: a real failure, reported.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  code = in_child_with_alarm([&] {
+    if (geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) return 2;
+    int status = 0;
+    std::string err = harness::capture_stderr([&] { status = write_progress(path, 19); });
+    return status != 0 && err == path + ": Permission denied\n" ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(read_file(path), "18\n");
+  chmod(home.c_str(), 0755);  // so that the temporary directory can go
+}
+
+TEST(Progress, ProgressNeverGoesDown) {
+  struct Case {
+    const char* before;
+    int value;
+    const char* after;
+  };
+  // The file's level is kept when it is valid and higher; an invalid one is not.
+  const Case cases[] = {{"15\n", 12, "15\n"}, {"12\n", 15, "15\n"}, {"20\n", 10, "20\n"},
+                        {"25\n", 12, "12\n"}, {"junk", 11, "11\n"}, {"9\n", 10, "10\n"}};
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  for (const Case& c : cases) {
+    write_file(path, c.before);
+    EXPECT_EQ(write_progress(path, c.value), 0);
+    EXPECT_EQ(read_file(path), c.after) << "\"" << c.before << "\" and " << c.value;
+  }
+}
+
+TEST(Progress, GamesQuittingTogetherKeepTheHighestLevel) {
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  for (int round = 0; round < 5; round++) {
+    std::filesystem::remove(path);
+    // Forty games quit at once, each with its own level; 17 is the highest.
+    std::vector<pid_t> games;
+    for (int i = 0; i < 40; i++) {
+      pid_t pid = fork();
+      if (pid == 0) _exit(write_progress(path, i == 23 ? 17 : 10 + i % 7));
+      games.push_back(pid);
+    }
+    for (pid_t pid : games) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(read_file(path), "17\n") << "round " << round;
+    EXPECT_EQ(count_entries(temp.path()), 1);
+  }
+}
+
+TEST(Progress, EmptyHomeCountsAsUnset) {
+  setenv("HOME", "", 1);
+  std::string path = progress_path();
+  unsetenv("HOME");
+  EXPECT_NE(path, "/.vantrik");
+  EXPECT_EQ(path, progress_path());
+}
+
+TEST(Progress, ASignalIgnoredAtTheStartStaysIgnored) {
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  write_file(path, "12\n");
+  // As under nohup: the hang-up is ignored before the game starts, and stays so.
+  EXPECT_EXIT(
+      {
+        static int reached = 15;
+        std::signal(SIGHUP, SIG_IGN);
+        keep_progress_on_signals(path, &reached);
+        raise(SIGHUP);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(read_file(path), "12\n");
 }

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/board.h"
 #include "game/clearing.h"
@@ -18,7 +21,9 @@
 #include "support/temp_dir.h"
 
 namespace {
-// A copy of data/ without `missing` (a path below data/), made the working directory.
+// A copy of data/ without `missing` (a path below data/), made the working directory. It
+// goes when the process that made it ends, a death test's child included, since that ends
+// with exit().
 void work_in_data_copy_without(const std::string& missing) {
   std::string dir = harness::temp_dir_for_this_run("vantrik-data");
   std::string cmd = "cp -r data '" + dir + "/' && rm '" + dir + "/data/" + missing + "'";
@@ -109,4 +114,52 @@ TEST(Startup, ShutdownWithoutJoystickQuitsTheLibrary) {
   ASSERT_EQ(use_joystick, 0);
   shutdown();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+namespace {
+// A 70-byte BMP whose header claims a picture of the given size, 24 bits a pixel.
+std::string bmp_header_claiming(int width, int height) {
+  std::string b(70, '\0');
+  auto put = [&](int at, unsigned v, int bytes) {
+    for (int i = 0; i < bytes; i++) b[static_cast<size_t>(at + i)] = static_cast<char>(v >> 8 * i);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, 70, 4);   // the file's size, as the header tells it
+  put(10, 54, 4);  // where the pixels begin
+  put(14, 40, 4);  // the usual 40-byte information header
+  put(18, static_cast<unsigned>(width), 4);
+  put(22, static_cast<unsigned>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  return b;
+}
+}  // namespace
+
+TEST(Startup, APictureClaimingMoreThanItsFileHoldsFailsAtOnce) {
+  struct Case {
+    int width, height;
+    const char* reason;
+  };
+  // Loading the first two would take gigabytes; the third is a plain picture cut short.
+  const Case cases[] = {
+      {16000, 16000, "the picture claims 16000x16000 pixels, more than 2048 on a side"},
+      {60000, 60000, "the picture claims 60000x60000 pixels, more than 2048 on a side"},
+      {48, 48, "the picture claims 48x48 pixels, more than its 70 bytes hold"},
+  };
+  for (const Case& c : cases) {
+    harness::TempDir temp("vantrik-data");
+    ASSERT_EQ(std::system(("cp -r data '" + temp.path() + "/'").c_str()), 0);
+    std::ofstream(temp / "data/images/block.bmp", std::ios::binary)
+        << bmp_header_claiming(c.width, c.height);
+    EXPECT_EXIT(
+        {
+          alarm(30);  // a start-up that sizes the picture from the header never ends
+          if (chdir(temp.path().c_str()) != 0) std::exit(2);
+          harness::start_game(false);
+        },
+        ::testing::ExitedWithCode(1),
+        "data//images/block\\.bmp: can't load: " + std::string(c.reason) + "\n$")
+        << c.width << "x" << c.height;
+  }
 }

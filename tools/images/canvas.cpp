@@ -1,6 +1,21 @@
 // Drawing core of the picture generator: sampling shaders into images, distances, noise and light.
 #include "canvas.h"
 
+PixelCover sample_pixel(const Shader& shader, int x, int y, int samples) {
+  PixelCover out;
+  for (int j = 0; j < samples; ++j) {
+    for (int i = 0; i < samples; ++i) {
+      const Vec2 p{x + (i + 0.5) / samples, y + (j + 0.5) / samples};
+      if (const auto hit = shader(p)) {
+        const double a = clamp01(hit->alpha);
+        out.sum = out.sum + hit->colour * a;
+        out.cover += a;
+      }
+    }
+  }
+  return out;
+}
+
 void paint(Image& image, const Shader& shader, int samples) {
   paint(image, shader, {0, 0, image.width, image.height}, samples);
 }
@@ -11,18 +26,7 @@ void paint(Image& image, const Shader& shader, PixelBox box, int samples) {
   const double count = samples * samples;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      Rgb sum;
-      double cover = 0;
-      for (int j = 0; j < samples; ++j) {
-        for (int i = 0; i < samples; ++i) {
-          const Vec2 p{x + (i + 0.5) / samples, y + (j + 0.5) / samples};
-          if (const auto hit = shader(p)) {
-            const double a = clamp01(hit->alpha);
-            sum = sum + hit->colour * a;
-            cover += a;
-          }
-        }
-      }
+      const auto [sum, cover] = sample_pixel(shader, x, y, samples);
       if (cover <= 0) continue;
       Rgb& dst = image.at(x, y);
       dst = dst * (1 - cover / count) + sum * (1 / count);

@@ -67,6 +67,13 @@ struct PixelBox {
 };
 
 // Paints a shader over the image with SAMPLES x SAMPLES points a pixel.
+// What a shader lays on pixel (x, y), sampled `samples` times each way: the colours it
+// covers, weighted by their alpha, and the total cover (0 to samples squared).
+struct PixelCover {
+  Rgb sum;
+  double cover = 0;
+};
+PixelCover sample_pixel(const Shader& shader, int x, int y, int samples);
 void paint(Image& image, const Shader& shader, int samples = 4);
 void paint(Image& image, const Shader& shader, PixelBox box, int samples = 4);
 // Moves a shader drawn in its own units to OFFSET, SCALE pixels a unit.

@@ -43,18 +43,7 @@ void paint_over(ClearImage& image, const Shader& shader, int samples) {
   const double count = samples * samples;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      Rgb sum;
-      double cover = 0;
-      for (int j = 0; j < samples; ++j) {
-        for (int i = 0; i < samples; ++i) {
-          const Vec2 p{x + (i + 0.5) / samples, y + (j + 0.5) / samples};
-          if (const auto hit = shader(p)) {
-            const double a = clamp01(hit->alpha);
-            sum = sum + hit->colour * a;
-            cover += a;
-          }
-        }
-      }
+      const auto [sum, cover] = sample_pixel(shader, x, y, samples);
       if (cover <= 0) continue;
       const double a = cover / count, below = image.alpha_at(x, y) * (1 - a);
       Rgb& dst = image.colour.at(x, y);

@@ -1,0 +1,600 @@
+/** @file soak.cpp  The soak: many seeded games of random input through the real title screen
+ *  and game loop on the virtual clock, checking after every frame what a player relies on.
+ *  A failure names its seed and frame, and `--seed N` plays that one game again. */
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/board.h"
+#include "game/clearing.h"
+#include "game/play.h"
+#include "media/clock.h"
+#include "media/display.h"
+#include "media/input.h"
+#include "media/sound.h"
+#include "shell/startup.h"
+#include "support/virtual_joystick.h"
+#include "title/title.h"
+
+namespace {
+constexpr int WINDOW_W = 480, WINDOW_H = 624;
+constexpr long GAME_FRAME_LIMIT = 60000;   // a game this long is stuck: Escape from then on
+constexpr long HUNG_AFTER = 2000;          // frames of Escape after the limit: it never ends
+constexpr long TITLE_FRAME_LIMIT = 5000;   // the title is always left well before this
+constexpr unsigned WATCHDOG_SECONDS = 60;  // real time one frame may take before it counts as hung
+constexpr int MESSAGES_PER_GAME = 5;       // failures printed per game; all are counted
+constexpr int STICK_FAR = 32767;
+constexpr int STICK_BUTTONS = 4;
+
+enum Phase { TITLE, GAME };
+
+struct Totals {
+  long games, frames, levels_finished, interludes, won, title_quits, aborts, pauses;
+  long failures;
+};
+
+// What the player does in one game, drawn from its seed.
+struct Plan {
+  int level_presses;  // L presses on the title: the start level is the shown one plus these
+  long start_after;   // title frames before the game is started
+  int start_how;      // 0 Return, 1 Space, 2 a joystick button
+  long abort_at;      // game frame of an Escape or Q, 0 for none
+  int skill;          // per mille of actions that play sensibly rather than at random
+  int activity;       // per mille of frames with an action
+};
+
+Totals totals;             // over all games so far
+unsigned clock_ms = 1000;  // the virtual clock
+std::mt19937 input_rng;    // the player's draws; the game's own come from rand()
+unsigned seed = 0;         // the game being played
+Phase phase = TITLE;       // which loop the frames belong to
+long frame = 0;            // 50 ms frames of this phase
+volatile sig_atomic_t watched_seed = 0, watched_frame = 0;  // for the watchdog's message
+Plan plan{};
+bool have_joystick = false;  // the virtual joystick is device 0
+bool stick_moved = false;    // a reading to return to rest next frame
+int messages = 0;            // failures printed in this game
+int aim = -1;                // where the sensible player puts down what matches nothing
+int first_level = 0;         // the level this game started at
+int last_level = 0;          // the level at the previous game frame
+long end_waits = 0;          // short sleeps of the wait after the end display
+
+int draw(int below) { return static_cast<int>(input_rng() % static_cast<unsigned>(below)); }
+bool chance(int per_mille) { return draw(1000) < per_mille; }
+
+void fail(const char* what) {
+  totals.failures++;
+  if (messages++ >= MESSAGES_PER_GAME) return;
+  std::fprintf(stderr, "soak: invariant failed: seed %u, %s frame %ld: %s (replay: --seed %u)\n",
+               seed, phase == TITLE ? "title" : "game", frame, what, seed);
+}
+
+void push_key(int sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = static_cast<SDLKey>(sym);
+  SDL_PushEvent(&e);
+}
+
+void push_click(int x, int y, int button) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.type = SDL_MOUSEBUTTONDOWN;
+  e.button.state = SDL_PRESSED;
+  e.button.button = static_cast<Uint8>(button);
+  e.button.x = static_cast<Uint16>(x);
+  e.button.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&e);
+}
+
+void push_motion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<Uint16>(x);
+  e.motion.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&e);
+}
+
+void stick_rest() {
+  if (!have_joystick) return;
+  virtual_joystick::set_axis(0, 0);
+  virtual_joystick::set_axis(1, 0);
+  for (int b = 0; b < STICK_BUTTONS; b++) virtual_joystick::set_button(b, 0);
+  stick_moved = false;
+}
+
+void stick_button(int button) {
+  if (!have_joystick) return push_key(KEY_RETURN);
+  virtual_joystick::set_button(button, 1);
+  stick_moved = true;
+}
+
+void stick_axis(int value) {
+  if (!have_joystick) return;
+  virtual_joystick::set_axis(0, value);
+  stick_moved = true;
+}
+
+// --- invariants -------------------------------------------------------------------------
+
+void check_state() {
+  for (const auto& row : board)
+    for (int cell : row)
+      if (cell < EMPTY || cell > WILDCARD) return fail("a board cell holds no piece kind");
+  if ((carried_kind == EMPTY) != (carried_count == 0))
+    fail("the man's hands disagree: kind 0 must go with count 0");
+  if (carried_count < 0 || carried_count > ROWS) fail("the man holds more than a column can");
+  if (carried_kind < EMPTY || carried_kind > LAST_GEM) fail("the man holds a special piece");
+  if (man_column < 0 || man_column >= COLUMNS) fail("the man stands off the row");
+  if (max_level < MIN_MAX_LEVEL || max_level > LAST_LEVEL) fail("max_level out of 10 to 20");
+  // A won game's level stands one past the last, and a game started there ends one further.
+  if (level < 1 || level > LAST_LEVEL + 2) fail("level out of range");
+  for (const Explosion& e : explosions)
+    if (e.active && (e.column < 0 || e.column >= COLUMNS || e.row < 0 || e.row >= ROWS))
+      fail("an explosion record lies off the board");
+  if (phase != GAME) return;
+  if (game_done == 0 && level > LAST_LEVEL + 1) fail("a game runs past the last level");
+  if (lines > lines_needed) fail("lines passed lines_needed");
+  if (lines >= lines_needed && level_done == 0 && game_done == 0)
+    fail("lines reached lines_needed without the level ending");
+}
+
+void check_push(const Rect& r) {
+  if (r.x < 0 || r.y < 0 || r.x + r.w > WINDOW_W || r.y + r.h > WINDOW_H)
+    fail("a pushed rectangle reaches outside the window");
+}
+
+// --- the player ---------------------------------------------------------------------------
+
+// The lowest piece of a column (the one nearest the man), the one above it, and how many of
+// the lowest kind run up from it, holes skipped as the game's own scan skips them.
+struct ColumnEnd {
+  int lowest, second, run;
+};
+
+ColumnEnd column_end(int column) {
+  ColumnEnd end{EMPTY, EMPTY, 0};
+  for (int r = BOTTOM_ROW; r >= 0; r--) {
+    int k = board[r][column];
+    if (k == EMPTY) continue;
+    if (end.lowest == EMPTY) {
+      end.lowest = k;
+      end.run = 1;
+    } else if (end.second == EMPTY) {
+      end.second = k;
+    }
+    if (end.second == EMPTY && r < BOTTOM_ROW && board[r + 1][column] == k) end.run++;
+  }
+  return end;
+}
+
+int lowest_kind(int column) { return column_end(column).lowest; }
+
+// The nearest column, walking either way round, for which `wanted` holds; -1 for none.
+template <typename Wanted>
+int nearest_column(Wanted wanted) {
+  for (int d = 0; d <= COLUMNS / 2; d++)
+    for (int c : {(man_column + d) % COLUMNS, (man_column - d + COLUMNS) % COLUMNS})
+      if (wanted(c)) return c;
+  return -1;
+}
+
+void step_toward(int column) {
+  int right = (column - man_column + COLUMNS) % COLUMNS;
+  bool go_right = right <= COLUMNS / 2;
+  int man_x = 48 * man_column;
+  switch (draw(4)) {
+    case 0: push_key(go_right ? KEY_RIGHT : KEY_LEFT); break;
+    case 1: push_key(go_right ? KEY_L : KEY_K); break;
+    case 2: push_click(go_right ? man_x + 40 : man_x + 4, MAN_ROW_Y + draw(96), 1 + draw(3)); break;
+    default:
+      if (have_joystick)
+        stick_axis(go_right ? STICK_FAR : -STICK_FAR);
+      else
+        push_key(go_right ? KEY_RIGHT : KEY_LEFT);
+  }
+}
+
+void grab() {
+  switch (draw(4)) {
+    case 0: push_key(KEY_DOWN); break;
+    case 1: push_key(KEY_Z); break;
+    case 2: push_click(draw(WINDOW_W), draw(MAN_ROW_Y), SDL_BUTTON_LEFT); break;
+    default: have_joystick ? stick_button(1) : push_key(KEY_DOWN);
+  }
+}
+
+void throw_held() {
+  switch (draw(4)) {
+    case 0: push_key(KEY_UP); break;
+    case 1: push_key(KEY_A); break;
+    case 2: push_click(draw(WINDOW_W), draw(MAN_ROW_Y), SDL_BUTTON_RIGHT); break;
+    default: have_joystick ? stick_button(0) : push_key(KEY_UP);
+  }
+}
+
+void play_at_random();
+
+bool is_gem(int kind) { return kind != EMPTY && !is_special(kind); }
+
+// Where throwing what the man holds makes a line.
+bool throw_matches(int column) {
+  ColumnEnd end = column_end(column);
+  return kinds_match(end.lowest, carried_kind) == 1 &&
+         (kinds_match(end.second, carried_kind) == 1 || carried_count >= 2);
+}
+
+// Goes to the nearest column where `wanted` holds and does `action` there; false for none.
+template <typename Wanted, typename Action>
+bool go_and(Wanted wanted, Action action) {
+  int target = nearest_column(wanted);
+  if (target < 0) return false;
+  if (target == man_column)
+    action();
+  else
+    step_toward(target);
+  return true;
+}
+
+// A run worth grabbing: three or more make a line anywhere; fewer need a partner elsewhere,
+// more of the kind to gather or a column to throw them against.
+bool worth_grabbing(int column) {
+  ColumnEnd end = column_end(column);
+  if (!is_gem(end.lowest)) return false;
+  if (end.run >= 3) return true;
+  for (int c = 0; c < COLUMNS; c++) {
+    if (c == column) continue;
+    ColumnEnd other = column_end(c);
+    if (other.lowest == end.lowest) return true;
+    bool lowest_matches = kinds_match(other.lowest, end.lowest) == 1;
+    if (lowest_matches && (end.run >= 2 || kinds_match(other.second, end.lowest) == 1)) return true;
+  }
+  return false;
+}
+
+// Grab a run worth it, gather more of its kind, throw where it makes a line; three or more
+// held make a line anywhere.
+void play_sensibly() {
+  if (carried_count == 0) {
+    if (go_and(worth_grabbing, grab)) return;
+    return chance(300) ? push_key(KEY_RETURN) : play_at_random();
+  }
+  if (carried_count >= 3) return throw_held();
+  if (go_and([](int c) { return lowest_kind(c) == carried_kind; }, grab)) return;
+  if (go_and(throw_matches, throw_held)) return;
+  // Nothing to match: put them down somewhere else for a later match.
+  if (aim < 0) aim = (man_column + 1 + draw(COLUMNS - 1)) % COLUMNS;
+  go_and([](int c) { return c == aim; },
+         [] {
+           throw_held();
+           aim = -1;
+         });
+}
+
+constexpr int GAME_KEYS[] = {KEY_LEFT, KEY_RIGHT, KEY_K,      KEY_L, KEY_UP, KEY_DOWN,
+                             KEY_A,    KEY_Z,     KEY_RETURN, KEY_S, 'x',    SDLK_F1};
+
+void play_at_random() {
+  switch (draw(10)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: push_key(GAME_KEYS[draw(std::size(GAME_KEYS))]); break;
+    case 4: {  // any key at all, but the aborts come from the plan
+      int key = 1 + draw(KEY_NONE - 1);
+      push_key(key == KEY_ESCAPE || key == KEY_Q ? 'x' : key);
+      break;
+    }
+    case 5:
+    case 6: push_click(draw(WINDOW_W), draw(WINDOW_H), 1 + draw(5)); break;  // every zone
+    case 7: push_motion(draw(WINDOW_W), draw(WINDOW_H)); break;
+    case 8: stick_axis(draw(2 * STICK_FAR + 1) - STICK_FAR); break;
+    default:
+      if (have_joystick) stick_button(draw(STICK_BUTTONS));
+  }
+}
+
+void game_input() {
+  if (frame >= GAME_FRAME_LIMIT) {
+    if (frame == GAME_FRAME_LIMIT) fail("the game did not end within the frame limit");
+    if (frame > GAME_FRAME_LIMIT + HUNG_AFTER) {
+      std::fprintf(stderr, "soak: seed %u: the game does not end even on Escape\n", seed);
+      std::exit(2);
+    }
+    return push_key(KEY_ESCAPE);
+  }
+  if (frame == plan.abort_at) {
+    totals.aborts++;
+    return push_key(chance(500) ? KEY_ESCAPE : KEY_Q);
+  }
+  if (chance(3)) {
+    totals.pauses++;
+    return push_key(chance(500) ? KEY_SPACE : KEY_P);
+  }
+  if (!chance(plan.activity)) return;
+  if (chance(plan.skill))
+    play_sensibly();
+  else
+    play_at_random();
+}
+
+void title_input() {
+  if (frame >= TITLE_FRAME_LIMIT) {
+    if (frame == TITLE_FRAME_LIMIT) fail("the title screen was not left");
+    return push_key(KEY_RETURN);
+  }
+  if (chance(20)) push_key(chance(500) ? KEY_A : 'x');  // the author figure, and a key it ignores
+  if (chance(20)) push_click(draw(WINDOW_W), draw(WINDOW_H), 1 + draw(5));
+  if (chance(20)) push_motion(draw(WINDOW_W), draw(WINDOW_H));
+  if (plan.level_presses > 0) {
+    if (chance(300)) {
+      push_key(KEY_L);
+      plan.level_presses--;
+    }
+    return;
+  }
+  if (frame < plan.start_after) return;
+  if (chance(30)) {
+    totals.title_quits++;
+    return push_key(chance(500) ? KEY_ESCAPE : KEY_Q);
+  }
+  switch (plan.start_how) {
+    case 0: push_key(KEY_RETURN); break;
+    case 1: push_key(KEY_SPACE); break;
+    default: stick_button(draw(STICK_BUTTONS));
+  }
+}
+
+// --- the clock ------------------------------------------------------------------------------
+
+unsigned virtual_ticks() { return clock_ms; }
+
+void on_frame() {
+  frame++;
+  totals.frames++;
+  watched_frame = static_cast<sig_atomic_t>(frame);
+  alarm(WATCHDOG_SECONDS);
+  check_state();
+  if (phase == GAME && level > last_level) {
+    totals.levels_finished += level - last_level;
+    if (last_level < 15 && level >= 15) totals.interludes++;
+  }
+  last_level = level;
+  if (stick_moved) stick_rest();
+  if (phase == TITLE)
+    title_input();
+  else
+    game_input();
+}
+
+void virtual_sleep(unsigned ms) {
+  clock_ms += ms;
+  if (ms == FRAME_MS) return on_frame();
+  // The short sleeps: the wait for a key after the end display, and the waits for the
+  // joystick's buttons to be let go.
+  if (stick_moved) stick_rest();
+  if (phase == GAME && game_done == 1 && ++end_waits % 7 == 0) push_key(KEY_RETURN);
+}
+
+// Async-signal-safe output for the watchdog.
+void write_text(const char* text) { (void)!write(2, text, std::strlen(text)); }
+void write_number(long value) {
+  char digits[24];
+  int n = sizeof digits;
+  digits[--n] = 0;
+  do digits[--n] = static_cast<char>('0' + value % 10);
+  while ((value /= 10) > 0 && n > 0);
+  write_text(digits + n);
+}
+
+void watchdog(int) {
+  write_text("soak: a frame never ended: seed ");
+  write_number(watched_seed);
+  write_text(", frame ");
+  write_number(watched_frame);
+  write_text("\n");
+  _exit(3);
+}
+
+// --- one game -------------------------------------------------------------------------------
+
+void flush_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+}
+
+// Presses of L that take the title from the level it shows to `wanted`: each press goes one
+// up, and from the highest (or above it) round to 1.
+int presses_to(int wanted) {
+  if (level > max_level) return wanted;
+  return (wanted - level + max_level) % max_level;
+}
+
+void draw_plan() {
+  int r = draw(100);
+  int wanted = r < 20 ? max_level : 1 + draw(max_level);  // the highest is a favourite
+  plan.level_presses = r < 25 ? 0 : presses_to(wanted);   // or the level shown, as it is
+  r = draw(100);
+  plan.start_after = r < 95 ? draw(40) : r < 99 ? 40 + draw(600) : 600 + draw(1000);
+  plan.start_how = draw(have_joystick ? 3 : 2);
+  plan.abort_at = chance(150) ? 1 + draw(3000) : 0;
+  constexpr int SKILLS[] = {0, 300, 700, 990, 1000};
+  plan.skill = SKILLS[draw(std::size(SKILLS))];
+  // The best player acts every frame; that is what it takes to win from level 20.
+  plan.activity = plan.skill == 1000 ? 1000 : 100 + draw(700);
+}
+
+void play_one(unsigned game_seed) {
+  seed = game_seed;
+  watched_seed = static_cast<sig_atomic_t>(seed);
+  input_rng.seed(seed);
+  std::srand(seed);
+  messages = 0;
+  end_waits = 0;
+  aim = -1;
+  // What the run before left: the highest level reached, and the title showing the level
+  // the last game ended at (one past the last after a win).
+  max_level = chance(500) ? LAST_LEVEL : MIN_MAX_LEVEL + draw(LAST_LEVEL - MIN_MAX_LEVEL);
+  level = chance(100) ? LAST_LEVEL + 1 : 1 + draw(max_level);
+  clear_explosions();
+  stick_rest();
+  flush_events();
+  draw_plan();
+  int quit = 1;
+  while (quit == 1) {
+    phase = TITLE;
+    frame = 0;
+    in_game = 0;
+    quit = title_screen();
+    halt_music();
+  }
+  phase = GAME;
+  frame = 0;
+  in_game = 1;
+  first_level = last_level = level;
+  play_game();
+  check_state();
+  totals.games++;
+  if (level > last_level) {  // a level finished in the game's last frame
+    totals.levels_finished += level - last_level;
+    if (last_level < 15 && level >= 15) totals.interludes++;
+  }
+  // Only finishing levels raises the level, and finishing the last one wins.
+  if (level > first_level && level > LAST_LEVEL) totals.won++;
+}
+
+struct Options {
+  long games = 10000;
+  unsigned first_seed = 1;
+  int jobs = 1;
+  bool replay = false;
+};
+
+Options read_options(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; i++) {
+    bool has_value = i + 1 < argc;
+    if (std::strcmp(argv[i], "--games") == 0 && has_value) {
+      o.games = std::atol(argv[++i]);
+    } else if (std::strcmp(argv[i], "--first-seed") == 0 && has_value) {
+      o.first_seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--jobs") == 0 && has_value) {
+      o.jobs = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--seed") == 0 && has_value) {
+      o.first_seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+      o.games = 1;
+      o.replay = true;
+    } else {
+      std::fprintf(stderr,
+                   "usage: soak [--games N] [--first-seed S] [--jobs J] | --seed S\n"
+                   "  plays N games with seeds S, S+1, ... (10000 from 1), in J processes;\n"
+                   "  --seed plays the one game of that seed again\n");
+      std::exit(2);
+    }
+  }
+  if (o.games < 0 || o.jobs < 1) {
+    std::fprintf(stderr, "soak: --games must be 0 or more and --jobs 1 or more\n");
+    std::exit(2);
+  }
+  return o;
+}
+
+// Plays every `step`-th game of the run, from game `first`, in this process.
+void play_share(const Options& options, long first, long step) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // Silent: with sound, the channel chosen (and so a draw of rand) would depend on real time,
+  // and a replay would not be exact. For the same reason the music is off.
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  no_music = 1;
+  std::string why = virtual_joystick::attach(2, STICK_BUTTONS);
+  if (!why.empty()) std::fprintf(stderr, "soak: no joystick: %s\n", why.c_str());
+  std::signal(SIGALRM, watchdog);
+  install_clock(virtual_ticks, virtual_sleep);
+  setup();
+  have_joystick = use_joystick == 1;
+  set_push_recorder(check_push);
+  for (long g = first; g < options.games; g += step) {
+    play_one(options.first_seed + static_cast<unsigned>(g));
+    if (options.replay)
+      std::printf("seed %u: started at level %d, %ld game frames, ended at level %d\n", seed,
+                  first_level, frame, level);
+  }
+  alarm(0);
+  shutdown();
+}
+
+void add(Totals& sum, const Totals& t) {
+  sum.games += t.games;
+  sum.frames += t.frames;
+  sum.levels_finished += t.levels_finished;
+  sum.interludes += t.interludes;
+  sum.won += t.won;
+  sum.title_quits += t.title_quits;
+  sum.aborts += t.aborts;
+  sum.pauses += t.pauses;
+  sum.failures += t.failures;
+}
+
+// Each job plays its share in a process of its own and hands its totals back through a pipe.
+Totals play_in_jobs(const Options& options) {
+  Totals sum{};
+  std::vector<std::pair<pid_t, int>> jobs;
+  for (int j = 0; j < options.jobs; j++) {
+    int fds[2];
+    if (pipe(fds) != 0) std::exit(2);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      play_share(options, j, options.jobs);
+      (void)!write(fds[1], &totals, sizeof totals);
+      _exit(0);
+    }
+    close(fds[1]);
+    jobs.emplace_back(pid, fds[0]);
+  }
+  for (auto [pid, fd] : jobs) {
+    Totals t{};
+    bool got = read(fd, &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+    close(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "soak: a job ended without its figures (status %d)\n", status);
+      t.failures++;
+    }
+    add(sum, t);
+  }
+  return sum;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = read_options(argc, argv);
+  Totals sum{};
+  if (options.jobs == 1) {
+    play_share(options, 0, 1);
+    sum = totals;
+  } else {
+    sum = play_in_jobs(options);
+  }
+  std::printf(
+      "games %ld, frames %ld, levels finished %ld, interludes %ld, won games %ld, "
+      "aborts %ld, pauses %ld, title quits %ld, invariant failures %ld\n",
+      sum.games, sum.frames, sum.levels_finished, sum.interludes, sum.won, sum.aborts, sum.pauses,
+      sum.title_quits, sum.failures);
+  return sum.failures == 0 ? 0 : 1;
+}
