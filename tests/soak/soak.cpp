@@ -23,10 +23,15 @@
 #include "media/input.h"
 #include "media/sound.h"
 #include "shell/startup.h"
+#include "support/events.h"
 #include "support/virtual_joystick.h"
 #include "title/title.h"
 
 namespace {
+using harness::push_click;
+using harness::push_key;
+using harness::push_motion;
+
 constexpr int WINDOW_W = 480, WINDOW_H = 624;
 constexpr long GAME_FRAME_LIMIT = 60000;   // a game this long is stuck: Escape from then on
 constexpr long HUNG_AFTER = 2000;          // frames of Escape after the limit: it never ends
@@ -77,35 +82,6 @@ void fail(const char* what) {
   if (messages++ >= MESSAGES_PER_GAME) return;
   std::fprintf(stderr, "soak: invariant failed: seed %u, %s frame %ld: %s (replay: --seed %u)\n",
                seed, phase == TITLE ? "title" : "game", frame, what, seed);
-}
-
-void push_key(int sym) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = static_cast<SDLKey>(sym);
-  SDL_PushEvent(&e);
-}
-
-void push_click(int x, int y, int button) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.type = SDL_MOUSEBUTTONDOWN;
-  e.button.state = SDL_PRESSED;
-  e.button.button = static_cast<Uint8>(button);
-  e.button.x = static_cast<Uint16>(x);
-  e.button.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
-}
-
-void push_motion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
 }
 
 void stick_rest() {

@@ -79,35 +79,6 @@ void record_music() {
   set_music_recorder([](int track) { the_music.push_back(track); });
 }
 
-void push_key(int sym) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = static_cast<SDLKey>(sym);
-  SDL_PushEvent(&e);
-}
-
-void push_click(int x, int y, int button) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = static_cast<Uint8>(button);
-  e.button.state = SDL_PRESSED;
-  e.button.x = static_cast<Uint16>(x);
-  e.button.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
-}
-
-void push_motion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
-  SDL_PushEvent(&e);
-}
-
 Rgb pixel(int x, int y) {
   Uint8 r, g, b;
   SDL_GetRGB(raw_pixel(screen, x, y), screen->format, &r, &g, &b);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/display.h"
+#include "support/events.h"  // push_key, push_click, push_motion
 
 namespace harness {
 
@@ -47,11 +48,6 @@ void record_sounds();
 // Every music track started while recording.
 std::vector<int>& music_started();
 void record_music();
-
-// Events as the library would deliver them.
-void push_key(int sym);
-void push_click(int x, int y, int button = SDL_BUTTON_LEFT);
-void push_motion(int x, int y);
 
 struct Rgb {
   int r, g, b;
