@@ -73,6 +73,12 @@ void record_sounds() {
   set_sound_recorder([](int s, int c) { the_sounds.emplace_back(s, c); });
 }
 
+std::vector<int> sound_ids() {
+  std::vector<int> out;
+  for (auto [id, channel] : the_sounds) out.push_back(id);
+  return out;
+}
+
 std::vector<int>& music_started() { return the_music; }
 void record_music() {
   the_music.clear();

@@ -45,6 +45,8 @@ void record_pushes();
 // Every (sound id, channel) played while recording.
 std::vector<std::pair<int, int>>& sounds_played();
 void record_sounds();
+// The ids of the sounds recorded so far, in order.
+std::vector<int> sound_ids();
 // Every music track started while recording.
 std::vector<int>& music_started();
 void record_music();

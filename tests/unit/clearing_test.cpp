@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "support/harness.h"
 #include "support/scripted_game.h"
+#include "support/sound_fixture.h"
 
 namespace {
 struct Burst {
@@ -42,22 +43,7 @@ std::vector<Burst> bursts_since(int slot) {
   return out;
 }
 
-std::vector<int> sound_ids() {
-  std::vector<int> out;
-  for (auto [id, channel] : harness::sounds_played()) out.push_back(id);
-  return out;
-}
-
-class Clearing : public testing::Test {
- protected:
-  void SetUp() override {
-    harness::start_game(true);
-    ASSERT_EQ(use_sound, 1) << "the sounds are part of what is checked";
-    harness::record_sounds();
-  }
-  // The mixer's thread must stop before the process unloads the libraries under it.
-  void TearDown() override { shutdown(); }
-};
+using Clearing = harness::WithSounds;
 
 }  // namespace
 
@@ -189,7 +175,7 @@ TEST_F(Clearing, GroupsOnFixtures) {
     std::vector<Burst> bursts = bursts_since(slot);
     EXPECT_EQ(bursts, c.bursts) << c.what << "\n  started:  " << describe(bursts)
                                 << "\n  expected: " << describe(c.bursts);
-    EXPECT_EQ(sound_ids(), c.sounds) << c.what;
+    EXPECT_EQ(harness::sound_ids(), c.sounds) << c.what;
     EXPECT_EQ(clock_timer, c.clock_timer) << c.what;
     for (Explosion& e : explosions) e.active = 0;
   }

@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "support/harness.h"
 #include "support/scripted_game.h"
+#include "support/sound_fixture.h"
 
 namespace {
 constexpr int COLUMN = 4;  // the column played; 3 and 5 are its neighbours
@@ -125,22 +126,7 @@ const Case cases[] = {
 };
 // clang-format on
 
-class Moves : public testing::Test {
- protected:
-  void SetUp() override {
-    harness::start_game(true);
-    ASSERT_EQ(use_sound, 1) << "the sounds are part of what is checked";
-    harness::record_sounds();
-  }
-  // The mixer's thread must stop before the process unloads the libraries under it.
-  void TearDown() override { shutdown(); }
-};
-
-std::vector<int> sound_ids() {
-  std::vector<int> out;
-  for (auto [id, channel] : harness::sounds_played()) out.push_back(id);
-  return out;
-}
+using Moves = harness::WithSounds;
 
 // The glyphs of `value` left-aligned in a number field.
 bool shows_number(int x, int y, int value) {
@@ -187,7 +173,7 @@ TEST_F(Moves, OutcomesOnColumnFixtures) {
     EXPECT_EQ(score, 1000 + c.points) << c.what;
     EXPECT_EQ(lines, 2 + c.line) << c.what;
     EXPECT_EQ(level_done, 0) << c.what;
-    EXPECT_EQ(sound_ids(), c.sounds) << c.what;
+    EXPECT_EQ(harness::sound_ids(), c.sounds) << c.what;
     expect_column_shows(COLUMN, c.shown ? c.shown : c.column_after, c.what);
     if (c.start_row < 0) {
       EXPECT_EQ(explosion_slot, slot) << c.what << ": nothing should burst";
@@ -235,6 +221,6 @@ TEST_F(Moves, LevelEndsOnceTheLinesAreMade) {
     else
       throw_gems(COLUMN);
     EXPECT_EQ(level_done, e.done_after) << e.what;
-    EXPECT_EQ(sound_ids(), e.sounds) << e.what;
+    EXPECT_EQ(harness::sound_ids(), e.sounds) << e.what;
   }
 }

@@ -17,23 +17,20 @@
 #include "shell/startup.h"
 #include "support/harness.h"
 #include "support/scripted_game.h"
+#include "support/sound_fixture.h"
 
 namespace {
 constexpr int MAN_Y = 528;
 constexpr int WARNING_X = 288, CLOCK_X = 240, ICON_Y = 576;
 
-class Play : public testing::Test {
+class Play : public harness::WithSounds {
  protected:
   void SetUp() override {
     no_music = 1;  // music would take draws from the piece generator's sequence
-    harness::start_game(true);
-    ASSERT_EQ(use_sound, 1) << "the sounds are part of what is checked";
-    harness::record_sounds();
+    WithSounds::SetUp();
     level = 1;
     max_level = 10;
   }
-  // The mixer's thread must stop before the process unloads the libraries under it.
-  void TearDown() override { shutdown(); }
 };
 
 // Which sounds each frame played (those of the set-up before frame 1 count to frame 1).
