@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bmp.h"
+
 namespace {
 
 constexpr std::array<int, 8> SIZES{16, 22, 24, 32, 48, 64, 128, 256};
@@ -50,26 +52,12 @@ Picture load_png(const std::string& path) {
 }
 
 Picture load_bmp(const std::string& path) {
+  const harness::BmpPixels bmp = harness::read_bmp(path);
   Picture p;
-  SDL_Surface* s = SDL_LoadBMP(path.c_str());
-  if (s == nullptr) return p;
-  p.loaded = true;
-  p.width = s->w;
-  p.height = s->h;
-  SDL_LockSurface(s);
-  const int bpp = s->format->BytesPerPixel;
-  for (int y = 0; y < s->h; ++y) {
-    for (int x = 0; x < s->w; ++x) {
-      const auto* at = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
-      Uint32 value = 0;
-      for (int i = bpp - 1; i >= 0; --i) value = (value << 8) | at[i];
-      Uint8 r, g, b;
-      SDL_GetRGB(value, s->format, &r, &g, &b);
-      p.pixels.push_back({r, g, b, 255});
-    }
-  }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  p.loaded = bmp.loaded;
+  p.width = bmp.width;
+  p.height = bmp.height;
+  for (const auto& [r, g, b] : bmp.rgb) p.pixels.push_back({r, g, b, 255});
   return p;
 }
 

@@ -12,6 +12,7 @@
 
 #include "media/catalogue.h"
 #include "media/layout.h"
+#include "support/bmp.h"
 
 // Test parameters print as their names (found by argument lookup, so outside the namespace).
 void PrintTo(const ImageEntry& entry, std::ostream* out) { *out << entry.name; }
@@ -36,26 +37,12 @@ struct Picture {
 };
 
 Picture load(const std::string& name) {
+  const harness::BmpPixels bmp = harness::read_bmp("data/images/" + name + ".bmp");
   Picture p;
-  SDL_Surface* s = SDL_LoadBMP(("data/images/" + name + ".bmp").c_str());
-  if (s == nullptr) return p;
-  p.loaded = true;
-  p.width = s->w;
-  p.height = s->h;
-  SDL_LockSurface(s);
-  const int bpp = s->format->BytesPerPixel;
-  for (int y = 0; y < s->h; ++y) {
-    for (int x = 0; x < s->w; ++x) {
-      const auto* at = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
-      Uint32 value = 0;
-      for (int i = bpp - 1; i >= 0; --i) value = (value << 8) | at[i];
-      Uint8 r, g, b;
-      SDL_GetRGB(value, s->format, &r, &g, &b);
-      p.pixels.push_back({r, g, b});
-    }
-  }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  p.loaded = bmp.loaded;
+  p.width = bmp.width;
+  p.height = bmp.height;
+  for (const auto& [r, g, b] : bmp.rgb) p.pixels.push_back({r, g, b});
   return p;
 }
 
