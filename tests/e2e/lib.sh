@@ -186,6 +186,33 @@ man_in_column() {
   [ "$MAN" = "$1" ]
 }
 
+# A step of the man: what the player does (the command after $1), and the column he must
+# then stand in.
+step() {
+  local want=$1
+  shift
+  "$@"
+  wait_for "the man in column $want after '$*'" 20 man_in_column "$want"
+}
+
+# A move that must leave the man in column $1. After NO_STEP_PAUSE seconds for the game to
+# take it, `stayed COLUMN MOVE` checks that he did not walk: here from a screenshot; a
+# script may define a sharper check of its own.
+NO_STEP_PAUSE=0.4
+no_step() {
+  local here=$1
+  shift
+  "$@"
+  sleep "$NO_STEP_PAUSE"
+  stayed "$here" "$*"
+}
+
+stayed() {
+  snap || fail "no screenshot: $SEEN"
+  find_man
+  [ "$MAN" = "$1" ] || fail "'$2' moved the man from column $1 ($SEEN)"
+}
+
 # True when the title shows (sliding, resting or waving): the game has reached its title screen.
 title_showing() {
   snap || return 1

@@ -7,12 +7,17 @@ skip_unless_compat
 
 gl_libraries() { grep -c -E 'libGLX_mesa|swrast_dri|libgallium|libEGL_mesa' "/proc/$1/maps"; }
 
+# Starts the game (with GAME_ENV), waits for its title and finds its process: into pid.
+start_to_title() {
+  start_game
+  find_window
+  wait_for "the title screen" 30 title_showing
+  pid=$(game_process)
+  [ -n "$pid" ] || fail "the game process is gone"
+}
+
 note "nothing set: software renderer and native framebuffer, no GL"
-start_game
-find_window
-wait_for "the title screen" 30 title_showing
-pid=$(game_process)
-[ -n "$pid" ] || fail "the game process is gone"
+start_to_title
 gl=$(gl_libraries "$pid")
 threads=$(sed -n 's/^Threads:\s*//p' "/proc/$pid/status")
 [ "$gl" = 0 ] || fail "the default path loaded $gl GL library mappings"
@@ -21,11 +26,7 @@ stop_game
 
 note "the player's SDL_RENDER_DRIVER=opengl"
 GAME_ENV=(SDL_RENDER_DRIVER=opengl)
-start_game
-find_window
-wait_for "the title screen" 30 title_showing
-pid=$(game_process)
-[ -n "$pid" ] || fail "the game process is gone"
+start_to_title
 gl=$(gl_libraries "$pid")
 [ "$gl" -gt 0 ] || fail "SDL_RENDER_DRIVER=opengl was set aside: no GL library is loaded"
 press Escape

@@ -31,23 +31,6 @@ click_game_pixel() {
   click_at $((SCALE * x + within)) $((SCALE * y + within)) "$button"
 }
 
-step() {
-  local want=$1
-  shift
-  "$@"
-  wait_for "the man in column $want after '$*'" 20 man_in_column "$want"
-}
-
-no_step() {
-  local here=$1
-  shift
-  "$@"
-  sleep 0.4
-  snap || fail "no screenshot: $SEEN"
-  find_man
-  [ "$MAN" = "$here" ] || fail "'$*' moved the man from column $here ($SEEN)"
-}
-
 window_size() { xdotool getwindowgeometry "$WIN" | sed -n 's/^ *Geometry: //p'; }
 
 note "the window opens at 2x on a 4K screen"

@@ -4,24 +4,14 @@ source "$(dirname "$0")/lib.sh"
 
 start_playing
 
-# Each step: what the player does, and the column the man must then stand in.
-step() {
-  local want=$1
-  shift
-  "$@"
-  wait_for "the man in column $want after '$*'" 20 man_in_column "$want"
-}
-
-# A click that must not move him from column $1: the step that follows it (Right, in a
+# After a click that must not move him from column $1, the step that follows (Right, in a
 # later frame, since the game takes the last input of a frame) must take him one column on
 # from where he stood, not from where the click put him.
-no_step() {
+NO_STEP_PAUSE=0.2
+stayed() {
   local here=$1
-  shift
-  "$@"
-  sleep 0.2
   press Right
-  wait_for "the man one column right of $here after '$*' and Right" 20 man_in_column $(((here + 1) % 10))
+  wait_for "the man one column right of $here after '$2' and Right" 20 man_in_column $(((here + 1) % 10))
   press Left
   wait_for "the man back in column $here" 20 man_in_column "$here"
 }
