@@ -54,7 +54,8 @@ double rms_db(const Audio& audio) { return rms_db(audio, 0, audio.frames()); }
 std::vector<double> window_levels(const Audio& audio, double seconds) {
   const auto window = static_cast<size_t>(seconds * audio.rate);
   std::vector<double> levels;
-  if (audio.frames() < window) return {rms_db(audio)};
+  // No rate (a file that did not load) gives a window of nothing, which would never hop on.
+  if (window == 0 || audio.frames() < window) return {rms_db(audio)};
   for (size_t start = 0; start + window <= audio.frames(); start += window / 4) {
     levels.push_back(rms_db(audio, start, start + window));
   }
@@ -205,7 +206,9 @@ TEST(MusicLoudness, TracksLieWithinThreeDbOfEachOther) {
 TEST(SoundBalance, EffectsSitJustAboveTheMusic) {
   const double music = mean_music_rms_db();
   for (const SoundEntry& effect : sound_catalogue) {
-    const double level = loudest_window_db(load_wav(std::string(effect.name) + ".wav"));
+    const Audio audio = load_wav(std::string(effect.name) + ".wav");
+    ASSERT_GT(audio.frames(), 0u) << effect.name << " has no sound to weigh against the music";
+    const double level = loudest_window_db(audio);
     EXPECT_GT(level, music - 6.0) << effect.name << " is lost under the music";
     EXPECT_LT(level, music + 9.0) << effect.name << " blasts over the music";
   }
