@@ -100,13 +100,16 @@ TEST_F(Board, ManIsHappyOnlyWithTheThreeBottomRowsEmpty) {
 }
 
 TEST_F(Board, EveryLevelStartsWithItsRowsAndLines) {
+  // `happy`: the man's face once set up, 1 while the three bottom rows stay empty.
   struct Start {
-    int level, last_filled_row, lines_needed;
+    int level, last_filled_row, lines_needed, happy;
   };
   constexpr Start starts[] = {
-      {1, 1, 5},   {2, 2, 8},   {3, 3, 11},  {4, 4, 14},  {5, 5, 17},  {6, 6, 20},  {7, 7, 23},
-      {8, 8, 26},  {9, 9, 29},  {10, 9, 32}, {11, 9, 35}, {12, 9, 38}, {13, 9, 41}, {14, 9, 44},
-      {15, 6, 47}, {16, 7, 50}, {17, 8, 53}, {18, 9, 56}, {19, 9, 59}, {20, 9, 62}, {21, 9, 65},
+      {1, 1, 5, 1},   {2, 2, 8, 1},   {3, 3, 11, 1},  {4, 4, 14, 1},  {5, 5, 17, 1},
+      {6, 6, 20, 1},  {7, 7, 23, 1},  {8, 8, 26, 0},  {9, 9, 29, 0},  {10, 9, 32, 0},
+      {11, 9, 35, 0}, {12, 9, 38, 0}, {13, 9, 41, 0}, {14, 9, 44, 0}, {15, 6, 47, 1},
+      {16, 7, 50, 1}, {17, 8, 53, 0}, {18, 9, 56, 0}, {19, 9, 59, 0}, {20, 9, 62, 0},
+      {21, 9, 65, 0},
   };
   for (const Start& s : starts) {
     std::string what = "level " + std::to_string(s.level);
@@ -145,10 +148,7 @@ TEST_F(Board, EveryLevelStartsWithItsRowsAndLines) {
     EXPECT_EQ(lines, 0) << what;
     for (int v : {level_done, carried_kind, carried_count, clock_timer, warning, drops_armed})
       EXPECT_EQ(v, 0) << what;
-    bool low_pieces = false;
-    for (int r = 8; r < ROWS; r++)
-      for (int c = 0; c < COLUMNS; c++) low_pieces |= board[r][c] != EMPTY;
-    EXPECT_EQ(man_happy, low_pieces ? 0 : 1) << what;
+    EXPECT_EQ(man_happy, s.happy) << what;
     EXPECT_EQ(score, 4321) << what;
     EXPECT_EQ(man_column, 3) << what;
     EXPECT_EQ(drop_timer, 77) << what;
