@@ -131,10 +131,10 @@ void start_video() {
 
 void open_window() {
   choose_window_scale();
-  screen_width = 480;
-  screen_height = 624;
+  screen_width = SCREEN_WIDTH;
+  screen_height = SCREEN_HEIGHT;
   set_window_icon();
-  screen = SDL_SetVideoMode(screen_width, screen_height, 16, SDL_HWSURFACE);
+  screen = SDL_SetVideoMode(screen_width, screen_height, SCREEN_BITS_PER_PIXEL, SDL_HWSURFACE);
   if (screen == nullptr) {
     std::fprintf(stderr, "Couldn't set 480x624 16-bit video mode.\n%s\n", SDL_GetError());
     SDL_Quit();

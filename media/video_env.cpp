@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "media/layout.h"
 #include "media/sdl_access.h"
 
 namespace {
-constexpr int WINDOW_WIDTH = 480;
-constexpr int WINDOW_HEIGHT = 624;
 constexpr int ROOM_NUMERATOR = 4;  // the window may take four fifths of the desktop
 constexpr int ROOM_DENOMINATOR = 5;
 constexpr int COMPAT_PATCHLEVEL = 50;  // sdl12-compat reports 1.2.50 and later (the #if too)
@@ -48,8 +47,8 @@ bool x11_expected(const char* video_driver, const char* display) {
 
 int window_scale_for(int desktop_width, int desktop_height) {
   int scale = 1;
-  while ((scale + 1) * WINDOW_WIDTH * ROOM_DENOMINATOR <= desktop_width * ROOM_NUMERATOR &&
-         (scale + 1) * WINDOW_HEIGHT * ROOM_DENOMINATOR <= desktop_height * ROOM_NUMERATOR)
+  while ((scale + 1) * SCREEN_WIDTH * ROOM_DENOMINATOR <= desktop_width * ROOM_NUMERATOR &&
+         (scale + 1) * SCREEN_HEIGHT * ROOM_DENOMINATOR <= desktop_height * ROOM_NUMERATOR)
     scale++;
   return scale;
 }
