@@ -105,7 +105,10 @@ bool picture_header_fits(SDL_RWops* file) {
 void set_window_icon() {
   char path[1024];
   std::snprintf(path, sizeof path, "%s/icons/vantrik.bmp", data_dir());
-  SDL_Surface* icon = SDL_LoadBMP(path);
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  bool fits = file != nullptr && picture_header_fits(file);
+  SDL_Surface* icon = fits ? SDL_LoadBMP_RW(file, 1) : nullptr;
+  if (file != nullptr && !fits) SDL_RWclose(file);
   if (icon == nullptr) {
     SDL_ClearError();  // so that no later message shows this one's text
     return;
