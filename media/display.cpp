@@ -2,6 +2,7 @@
  *  drawing primitives. */
 #include "media/display.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,10 @@ unsigned read_le(const unsigned char* bytes, int count) {
   return v;
 }
 
+long signed_le32(const unsigned char* bytes) {
+  return static_cast<long>(static_cast<int32_t>(read_le(bytes, 4)));
+}
+
 // Checks a BMP's header against the file's size and a sane size before the library sizes
 // its surface from it, so that a tiny file claiming a huge picture fails at once instead of
 // taking gigabytes. Leaves the file at its start; false with the library's error set.
@@ -79,8 +84,10 @@ bool picture_header_fits(SDL_RWops* file) {
   SDL_RWseek(file, 0, RW_SEEK_SET);
   if (!read || h[0] != 'B' || h[1] != 'M') return true;  // the library's own error says why
   bool core = read_le(h + 14, 4) == 12;                  // the oldest header has 16-bit sizes
-  long width = core ? read_le(h + 18, 2) : static_cast<int>(read_le(h + 18, 4));
-  long height = core ? read_le(h + 20, 2) : static_cast<int>(read_le(h + 22, 4));
+  // Each branch on its own: a mixed ?: would turn the signed sizes unsigned, and a negative
+  // height would lose its sign.
+  long width = core ? static_cast<long>(read_le(h + 18, 2)) : signed_le32(h + 18);
+  long height = core ? static_cast<long>(read_le(h + 20, 2)) : signed_le32(h + 22);
   long bits = core ? read_le(h + 24, 2) : read_le(h + 28, 2);
   unsigned compression = core ? 0 : read_le(h + 30, 4);
   if (height < 0) height = -height;  // a top-down picture

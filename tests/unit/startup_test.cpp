@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,11 +143,18 @@ TEST(Startup, APictureClaimingMoreThanItsFileHoldsFailsAtOnce) {
     int width, height;
     const char* reason;
   };
-  // Loading the first two would take gigabytes; the third is a plain picture cut short.
+  // Loading the huge ones would take gigabytes; the rest are plain pictures cut short. A
+  // negative height is a picture stored top-down, as large as its positive.
   const Case cases[] = {
       {16000, 16000, "the picture claims 16000x16000 pixels, more than 2048 on a side"},
       {60000, 60000, "the picture claims 60000x60000 pixels, more than 2048 on a side"},
       {48, 48, "the picture claims 48x48 pixels, more than its 70 bytes hold"},
+      {48, -48, "the picture claims 48x48 pixels, more than its 70 bytes hold"},
+      {40, 30, "the picture claims 40x30 pixels, more than its 70 bytes hold"},
+      {30, -40, "the picture claims 30x40 pixels, more than its 70 bytes hold"},
+      {100, 3000, "the picture claims 100x3000 pixels, more than 2048 on a side"},
+      {3000, 100, "the picture claims 3000x100 pixels, more than 2048 on a side"},
+      {48, -60000, "the picture claims 48x60000 pixels, more than 2048 on a side"},
   };
   for (const Case& c : cases) {
     harness::TempDir temp("vantrik-data");
@@ -162,4 +171,55 @@ TEST(Startup, APictureClaimingMoreThanItsFileHoldsFailsAtOnce) {
         "data//images/block\\.bmp: can't load: " + std::string(c.reason) + "\n$")
         << c.width << "x" << c.height;
   }
+}
+
+namespace {
+// The BMP at `path` rewritten top-down: a negative height and the rows in the other order.
+void store_top_down(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto get = [&](int at, int bytes) {
+    unsigned v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+  };
+  unsigned offset = get(10, 4), width = get(18, 4), height = get(22, 4), bits = get(28, 2);
+  size_t row = (width * bits + 31) / 32 * 4;
+  std::string pixels = b.substr(offset, row * height);
+  for (unsigned r = 0; r < height; r++)
+    b.replace(offset + r * row, row, pixels, (height - 1 - r) * row, row);
+  unsigned negative = ~height + 1;
+  for (int i = 0; i < 4; i++) b[static_cast<size_t>(22 + i)] = static_cast<char>(negative >> 8 * i);
+  std::ofstream(path, std::ios::binary) << b;
+}
+}  // namespace
+
+TEST(Startup, APictureStoredTopDownLoadsLikeAnyOther) {
+  SDL_Surface* reference = SDL_LoadBMP("data/images/block.bmp");
+  ASSERT_NE(reference, nullptr);
+  std::string dir = harness::temp_dir_for_this_run("vantrik-data");
+  ASSERT_EQ(std::system(("cp -r data '" + dir + "/'").c_str()), 0);
+  store_top_down(dir + "/data/images/block.bmp");
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  std::string err = harness::capture_stderr([] { harness::start_game(false); });
+  SDL_Surface* expected = SDL_DisplayFormat(reference);
+  SDL_Surface* loaded = images[IMG_BLOCK];
+  ASSERT_NE(loaded, nullptr) << err;
+  ASSERT_EQ(loaded->w, expected->w);
+  ASSERT_EQ(loaded->h, expected->h);
+  ASSERT_EQ(loaded->format->BytesPerPixel, expected->format->BytesPerPixel);
+  SDL_LockSurface(loaded);
+  SDL_LockSurface(expected);
+  int differing_rows = 0;
+  for (int y = 0; y < loaded->h; y++) {
+    const char* a = static_cast<const char*>(loaded->pixels) + y * loaded->pitch;
+    const char* b = static_cast<const char*>(expected->pixels) + y * expected->pitch;
+    if (std::memcmp(a, b, static_cast<size_t>(loaded->w * loaded->format->BytesPerPixel)) != 0)
+      differing_rows++;
+  }
+  SDL_UnlockSurface(expected);
+  SDL_UnlockSurface(loaded);
+  EXPECT_EQ(differing_rows, 0);
+  SDL_FreeSurface(expected);
+  SDL_FreeSurface(reference);
 }
