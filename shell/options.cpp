@@ -1,6 +1,7 @@
 /** @file options.cpp  Option handling and the program's texts. */
 #include "shell/options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,11 +52,28 @@ constexpr const char* HELP_TEXT =
     "  Left/Right - Move left/right\n"
     "  Button 1/2 - Throw/Grab\n"
     "  Button 3/4 - Get more gems immediately\n\n";
+// Ends the program after a text: with `status` when the whole text reached its stream, else
+// with 1 and, for standard output, the reason on standard error (a full disk, a closed
+// stream). Closing the stream is what shows whether its last buffered part got out.
+[[noreturn]] void end_after_text(std::FILE* stream, int status) {
+  bool failed = std::fflush(stream) != 0 || std::ferror(stream) != 0;
+  int error = errno;
+  if (std::fclose(stream) != 0 && !failed) {
+    failed = true;
+    error = errno;
+  }
+  if (!failed) std::exit(status);
+  if (stream != stderr) {
+    errno = error != 0 ? error : EIO;
+    std::perror("vantrik: standard output");
+  }
+  std::exit(1);
+}
 }  // namespace
 
 void usage(int status) {
   std::fprintf(stderr, "Usage: vantrik [--nomusic] | --version | --help | --usage\n\n");
-  std::exit(status);
+  end_after_text(stderr, status);
 }
 
 void handle_options(int argc, char** argv) {
@@ -65,11 +83,11 @@ void handle_options(int argc, char** argv) {
   const char* option = argv[1];
   if (std::strcmp(option, "--version") == 0) {
     print_version();
-    std::exit(0);
+    end_after_text(stdout, 0);
   }
   if (std::strcmp(option, "--help") == 0) {
     std::fputs(HELP_TEXT, stdout);
-    std::exit(0);
+    end_after_text(stdout, 0);
   }
   if (std::strcmp(option, "--nomusic") == 0) {
     no_music = 1;

@@ -105,5 +105,39 @@ done <<'TABLE'
 1 a b c
 TABLE
 
+note "a text that cannot be written ends with status 1, and says why while it can"
+# Each line: the status, the reason expected on standard error ('-' for nothing, 'x' where
+# standard error is the stream that fails), the redirection, and the option.
+while read -r status reason redirect option; do
+  case "$redirect" in
+    out-full) (cd "$GAME_DIR" && timeout 20 "$VANTRIK" "$option" >/dev/full 2>"$WORK/err") ;;
+    out-closed) (cd "$GAME_DIR" && timeout 20 "$VANTRIK" "$option" >&- 2>"$WORK/err") ;;
+    err-full) (cd "$GAME_DIR" && timeout 20 "$VANTRIK" "$option" >"$WORK/out" 2>/dev/full) ;;
+    err-closed) (cd "$GAME_DIR" && timeout 20 "$VANTRIK" "$option" >"$WORK/out" 2>&-) ;;
+  esac
+  STATUS=$?
+  expect_status "$status" "$option with $redirect"
+  if [ "$reason" = x ]; then
+    :
+  elif [ "$reason" = - ]; then
+    [ ! -s "$WORK/err" ] || fail "$option with $redirect wrote to standard error: $(cat "$WORK/err")"
+  else
+    want="vantrik: standard output: ${reason//_/ }"
+    [ "$(cat "$WORK/err")" = "$want" ] ||
+      fail "$option with $redirect: standard error holds '$(cat "$WORK/err")', expected '$want'"
+  fi
+done <<'TABLE'
+1 No_space_left_on_device out-full --help
+1 No_space_left_on_device out-full --version
+1 Bad_file_descriptor out-closed --help
+1 Bad_file_descriptor out-closed --version
+0 x out-full --usage
+1 x err-full --usage
+1 x err-closed --usage
+1 x err-full --bogus
+0 x err-full --help
+0 x err-closed --version
+TABLE
+
 [ ! -e "$HOME/.vantrik" ] || fail "an option that ends the program wrote the progress file"
 note "ok"
