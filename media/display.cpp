@@ -40,25 +40,12 @@ void show_splash() {
                 (screen_height - splash.height) / 2);
 }
 
-// Video drivers that show nothing on any screen.
-constexpr const char* INVISIBLE_DRIVERS[] = {"offscreen", "dummy"};
-
 // Without a usable display the library falls back to a driver that shows nothing, and the
 // game would run unseen for ever. Only a driver the player (or a test) chose is trusted.
-bool video_is_invisible() {
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (chosen != nullptr && chosen[0] != 0) return false;
-  char name[64] = "";
+// True for such a fallback, with its name in `name`.
+bool video_is_invisible(char (&name)[64]) {
   if (SDL_VideoDriverName(name, sizeof name) == nullptr) return false;
-  for (const char* invisible : INVISIBLE_DRIVERS)
-    if (std::strcmp(name, invisible) == 0) {
-      SDL_SetError(
-          "No display to show the window on (the library fell back to its \"%s\" "
-          "driver); is DISPLAY or WAYLAND_DISPLAY set to a running display server?",
-          name);
-      return true;
-    }
-  return false;
+  return unasked_fallback_driver(std::getenv("SDL_VIDEODRIVER"), name);
 }
 
 constexpr int PICTURE_SIDE_LIMIT = 2048;  // the largest picture, the credits, is 440x264
@@ -132,9 +119,16 @@ void start_video() {
     std::fprintf(stderr, "Couldn't initialize SDL video.\n%s\n", SDL_GetError());
     std::exit(1);
   }
-  if (video_is_invisible()) {
-    std::fprintf(stderr, "Couldn't initialize SDL video.\n%s\n", SDL_GetError());
+  char driver[64] = "";
+  if (video_is_invisible(driver)) {
+    // A text-terminal driver holds the terminal until the library quits: the message comes
+    // after that, where the player sees it.
     SDL_Quit();
+    std::fprintf(stderr,
+                 "Couldn't initialize SDL video.\nNo display to show the window on (the library "
+                 "fell back to its \"%s\" driver); is DISPLAY or WAYLAND_DISPLAY set to a "
+                 "running display server?\n",
+                 driver);
     std::exit(1);
   }
 }

@@ -53,6 +53,16 @@ int window_scale_for(int desktop_width, int desktop_height) {
   return scale;
 }
 
+bool unasked_fallback_driver(const char* video_driver, const char* driver_name) {
+  // sdl12-compat falls back to offscreen, classic SDL 1.2 to its text-terminal driver
+  // (libcaca) and then to dummy.
+  constexpr const char* FALLBACKS[] = {"offscreen", "dummy", "caca"};
+  if (non_empty(video_driver) || driver_name == nullptr) return false;
+  for (const char* fallback : FALLBACKS)
+    if (std::strcmp(driver_name, fallback) == 0) return true;
+  return false;
+}
+
 void choose_video_settings() {
   renderer_chosen = false;
   if (!library_is_compat()) return;

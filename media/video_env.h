@@ -29,3 +29,9 @@ void choose_video_settings();
 // when the player set none; withdraws the renderer choice if the library did not start
 // on X11 after all.
 void choose_window_scale();
+
+// True when the driver the library started, `driver_name`, shows nothing a player at a
+// display could see (an offscreen driver, or characters in a text terminal) and the player
+// did not ask for it: SDL_VIDEODRIVER (`video_driver`, nullptr for unset) unset or empty.
+// The library falls back to such drivers by itself when there is no display.
+bool unasked_fallback_driver(const char* video_driver, const char* driver_name);

@@ -243,3 +243,21 @@ TEST(FrameClock, LibrarySleepEndsOnceTheFrameIsDue) {
     EXPECT_GE(frame_ticks() - start, FRAME_MS) << "after " << busy_ms << " ms of work";
   }
 }
+
+TEST(VideoEnvDrivers, OnlyAFallbackThePlayerDidNotAskForCountsAsNoDisplay) {
+  struct Case {
+    const char* video_driver;  // SDL_VIDEODRIVER, nullptr for unset
+    const char* started;       // the driver the library started
+    bool no_display;
+  };
+  const Case cases[] = {
+      {nullptr, "offscreen", true}, {nullptr, "dummy", true},    {nullptr, "caca", true},
+      {"", "caca", true},           {"caca", "caca", false},     {"offscreen", "offscreen", false},
+      {"dummy", "dummy", false},    {"x11,caca", "caca", false}, {nullptr, "x11", false},
+      {nullptr, "wayland", false},  {nullptr, "fbcon", false},   {nullptr, "cacao", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(unasked_fallback_driver(c.video_driver, c.started), c.no_display)
+        << "SDL_VIDEODRIVER " << (c.video_driver ? c.video_driver : "unset") << ", started "
+        << c.started;
+}
