@@ -14,6 +14,9 @@ int run_vantrik() {
   keep_progress_on_signals(path, &max_level);
   setup();
   max_level = read_progress(path);
+  // Levels won must outlive a display that goes away mid-game: the library then ends the
+  // process from inside its event poll.
+  keep_progress_at_exit(path, &max_level);
   for (;;) {
     in_game = 0;
     int quit = title_screen();
@@ -22,6 +25,7 @@ int run_vantrik() {
     in_game = 1;
     play_game();
   }
+  stop_keeping_progress_at_exit();
   write_progress(path, max_level);
   shutdown();
   return 0;

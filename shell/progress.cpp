@@ -5,6 +5,7 @@
 #include "game/board.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,10 +23,10 @@
 // async-signal-safe calls: no stdio, no allocation, fixed buffers.
 namespace {
 constexpr int LOWEST = MIN_MAX_LEVEL, HIGHEST = LAST_LEVEL;
-constexpr long SATURATED = 1000000;  // any longer number is out of range all the same
-constexpr long READ_PREFIX = 4096;   // a progress file is a number: no more of it is read
-constexpr size_t NAME_SIZE = 4096;   // a resolved file name, the temporary's included
-constexpr int LINK_DEPTH = 40;       // more links than this in a row is a loop
+constexpr long SATURATED = 1000000;     // any longer number is out of range all the same
+constexpr long READ_PREFIX = 4096;      // a progress file is a number: no more of it is read
+constexpr size_t NAME_SIZE = PATH_MAX;  // a resolved file name: what the system takes
+constexpr int LINK_DEPTH = 40;          // more links than this in a row is a loop
 constexpr char TEMP_SUFFIX[] = ".tmp";
 constexpr int LOCK_TRIES = 200;  // 10 ms each: how long another game's save is waited for
 
@@ -67,10 +68,18 @@ bool parse_number(const char* text, long length, long& value) {
   return true;
 }
 
-// What the file at a path is now.
+// A file by its directory and its name in it, so that no name longer than the full path
+// (the temporary's) ever has to fit the system's limit. `dir` may be AT_FDCWD.
+struct Place {
+  int dir;
+  const char* name;
+};
+
+// What the file at a place is now.
 struct Existing {
   bool exists;
   bool readable;
+  int open_error;  // why it could not be opened for reading, when it could not
   bool regular;
   bool directory;
   struct stat info;  // when it exists
@@ -78,12 +87,13 @@ struct Existing {
 };
 
 // Opening with O_NONBLOCK never waits on a FIFO or a device; only a regular file is read.
-Existing look_at(const char* path) {
+Existing look_at(const Place& place) {
   Existing e{};
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = openat(place.dir, place.name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
+    e.open_error = errno;
     // An unreadable file may still be there, and writable.
-    e.exists = errno != ENOENT && stat(path, &e.info) == 0;
+    e.exists = e.open_error != ENOENT && fstatat(place.dir, place.name, &e.info, 0) == 0;
   } else {
     e.exists = fstat(fd, &e.info) == 0;
   }
@@ -132,13 +142,9 @@ void pause_briefly() {
 // Takes the save lock: the directory that holds the file, locked for the whole look, write
 // and rename, so that two games saving at once each see the other's level. -1 when the lock
 // cannot be had; the save goes on without it then.
-int take_lock(const char* file, bool from_signal) {
+int take_lock(int dir, bool from_signal) {
   if (from_signal && lock_held) return -1;
-  char dir[NAME_SIZE];
-  const char* slash = std::strrchr(file, '/');
-  size_t length = slash == nullptr ? 0 : slash == file ? 1 : static_cast<size_t>(slash - file);
-  bool ok = length == 0 ? join(dir, ".", 1, "") : join(dir, file, length, "");
-  int fd = ok ? open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
   for (int i = 0; i < LOCK_TRIES; i++) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -158,13 +164,15 @@ void release_lock(int fd, bool from_signal) {
   if (!from_signal) lock_held = 0;
 }
 
-bool write_all(int fd, const char* text, size_t length) {
+// Writes the whole text from `offset` on; false with errno set when it could not.
+bool write_all(int fd, const char* text, size_t length, off_t offset) {
   errno = EIO;  // a short write sets no error of its own
   while (length > 0) {
-    ssize_t n = write(fd, text, length);
+    ssize_t n = pwrite(fd, text, length, offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     text += n;
+    offset += n;
     length -= static_cast<size_t>(n);
   }
   return true;
@@ -184,10 +192,10 @@ size_t format_level(int value, char* out) {
   return length;
 }
 
-// Writes, syncs and closes; the error code, 0 on success. The descriptor is closed either way.
-int finish_file(int fd, const char* text, size_t length) {
-  bool ok = write_all(fd, text, length) && fsync(fd) == 0;
-  int error = ok ? 0 : errno;
+// Syncs and closes after a write that went well (`error` 0); the error code, 0 on
+// success. The descriptor is closed either way.
+int sync_and_close(int fd, int error) {
+  if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   return error;
 }
@@ -197,14 +205,14 @@ int finish_file(int fd, const char* text, size_t length) {
 // most that one behind, and the next save removes it before making its own; made with
 // O_EXCL, it never follows a link planted under that name. `created` tells whether the
 // temporary could be made at all.
-int replace_file(const char* file, const Existing& old, const char* text, size_t length,
+int replace_file(const Place& file, const Existing& old, const char* text, size_t length,
                  bool& created) {
   char temp[NAME_SIZE];
-  if (!join(temp, file, std::strlen(file), TEMP_SUFFIX)) return ENAMETOOLONG;
-  unlink(temp);
+  if (!join(temp, file.name, std::strlen(file.name), TEMP_SUFFIX)) return ENAMETOOLONG;
+  unlinkat(file.dir, temp, 0);
   // A new file gets 0666 less the umask from the system itself; an existing one keeps its
   // mode and owner.
-  int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = openat(file.dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   created = fd >= 0;
   if (fd < 0) return errno;
   if (old.exists) {
@@ -212,32 +220,34 @@ int replace_file(const char* file, const Existing& old, const char* text, size_t
     if (old.info.st_uid != geteuid() || old.info.st_gid != getegid())
       (void)!fchown(fd, old.info.st_uid, old.info.st_gid);
   }
-  int error = finish_file(fd, text, length);
-  if (error == 0 && rename(temp, file) != 0) error = errno;
-  if (error != 0) unlink(temp);
+  int error = sync_and_close(fd, write_all(fd, text, length, 0) ? 0 : errno);
+  if (error == 0 && renameat(file.dir, temp, file.dir, file.name) != 0) error = errno;
+  if (error != 0) unlinkat(file.dir, temp, 0);
   return error;
 }
 
-// For a directory that cannot take a temporary: the file itself rewritten in place.
-int rewrite_in_place(const char* file, const char* text, size_t length) {
-  int fd = open(file, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+// For a directory that cannot take a temporary: the file itself rewritten in place, the new
+// text over the old and then the rest cut off. A level is always two digits and a newline,
+// so a save stopped between the two leaves the new level followed by what the reader
+// ignores; stopped before, the old file as it was.
+int rewrite_in_place(const Place& file, const char* text, size_t length) {
+  int fd = openat(file.dir, file.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     return ENXIO;
   }
-  if (ftruncate(fd, 0) != 0) {
-    int error = errno;
-    close(fd);
-    return error;
-  }
-  return finish_file(fd, text, length);
+  int error = write_all(fd, text, length, 0) ? 0 : errno;
+  if (error == 0 && ftruncate(fd, static_cast<off_t>(length)) != 0) error = errno;
+  return sync_and_close(fd, error);
 }
 
-int save_locked(const char* file, int value) {
+int save_locked(const Place& file, int value) {
   Existing old = look_at(file);
   if (old.exists && !old.regular) return old.directory ? EISDIR : ENXIO;
+  // What could not be read may hold more than this game knows of: it is never replaced.
+  if (old.exists && !old.readable) return old.open_error;
   // Another game may have reached further since this one started: keep the higher.
   int keep = value > old.level ? value : old.level;
   char text[20];
@@ -255,9 +265,16 @@ int save_level(const char* path, int value, bool from_signal) {
   char file[NAME_SIZE];
   int error = resolve_links(path, file);
   if (error != 0) return error;
-  int lock = take_lock(file, from_signal);
-  error = save_locked(file, value);
+  char* slash = std::strrchr(file, '/');
+  const char* name = slash == nullptr ? file : slash + 1;
+  const char* dir_name = slash == nullptr ? "." : slash == file ? "/" : file;
+  if (slash != nullptr && slash != file) *slash = 0;
+  int dir = open(dir_name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return errno;
+  int lock = take_lock(dir, from_signal);
+  error = save_locked(Place{dir, name}, value);
   release_lock(lock, from_signal);
+  close(dir);
   return error;
 }
 
@@ -286,7 +303,7 @@ std::string progress_path() {
 
 int read_progress(const std::string& path) {
   if (path.empty()) return LOWEST;
-  Existing e = look_at(path.c_str());
+  Existing e = look_at(Place{AT_FDCWD, path.c_str()});
   // Missing, unreadable or not a regular file: nothing to read, and nothing to complain of.
   if (!e.readable || !e.regular) return LOWEST;
   if (e.level == 0) {
@@ -341,3 +358,27 @@ void keep_progress_on_signals(const std::string& path, const int* value) {
     sigaction(sig, &action, nullptr);
   }
 }
+
+namespace {
+// A plain buffer, which no destructor run at exit can take away first.
+char exit_path[PROGRESS_PATH_SIZE];
+const int* exit_value = nullptr;  // the level to keep, read at the exit; nullptr: no save
+bool exit_handler_registered = false;
+
+void save_at_exit() {
+  if (exit_value == nullptr) return;
+  const int* value = exit_value;
+  exit_value = nullptr;
+  int error = save_level(exit_path, *value, false);
+  if (error != 0) report(exit_path, error);
+}
+}  // namespace
+
+void keep_progress_at_exit(const std::string& path, const int* value) {
+  if (path.empty()) return;  // no progress file; write_progress says so on the normal quit
+  std::snprintf(exit_path, sizeof exit_path, "%s", path.c_str());
+  exit_value = value;
+  if (!exit_handler_registered) exit_handler_registered = std::atexit(save_at_exit) == 0;
+}
+
+void stop_keeping_progress_at_exit() { exit_value = nullptr; }

@@ -2,9 +2,11 @@
  *  directory between runs. */
 #pragma once
 
+#include <limits.h>
+
 #include <string>
 
-constexpr int PROGRESS_PATH_SIZE = 1024;
+constexpr int PROGRESS_PATH_SIZE = PATH_MAX;  // the longest path the system takes, and its end
 
 // "$HOME/.vantrik", falling back to the account's home directory when HOME is unset or
 // empty; empty when the path would not fit, in which case there is no progress file.
@@ -28,3 +30,12 @@ int write_progress(const std::string& path, int value);
 // Call it before the media library starts, so that the library's own handlers, which turn
 // these signals into quit events, stay out. A signal ignored at this point stays ignored.
 void keep_progress_on_signals(const std::string& path, const int* value);
+
+// From now on, an exit from anywhere but the normal quit saves `*value` first as
+// write_progress does, reporting a failure: the display library ends the process itself
+// when its display goes away (a server that dies, a window killed by the window system).
+// Call it once the file has been read, so that a failed start-up leaves the file alone.
+void keep_progress_at_exit(const std::string& path, const int* value);
+
+// The normal quit saves the progress itself: an exit after it saves nothing more.
+void stop_keeping_progress_at_exit();

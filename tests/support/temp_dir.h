@@ -15,9 +15,13 @@ namespace harness {
 
 class TempDir {
  public:
-  // A new, empty directory in the system's temp directory, named from `stem`.
-  explicit TempDir(const std::string& stem = "vantrik-test") : owner_(getpid()) {
-    std::string name = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+  // A new, empty directory in `base` (the system's temp directory when empty), named from
+  // `stem`.
+  explicit TempDir(const std::string& stem = "vantrik-test", const std::string& base = "")
+      : owner_(getpid()) {
+    std::filesystem::path in =
+        base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+    std::string name = (in / (stem + "-XXXXXX")).string();
     if (mkdtemp(name.data()) != nullptr) path_ = name;
   }
   ~TempDir() {

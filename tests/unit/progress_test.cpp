@@ -1,16 +1,23 @@
 /** @file progress_test.cpp  The progress file: reading what players' files hold, writing
  *  without ever losing the old value, and where the file lives. */
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,15 +170,49 @@ TEST(Progress, UnsetHomeFallsBackToTheAccount) {
   EXPECT_EQ(path.find("(null)"), std::string::npos);
 }
 
-TEST(Progress, HomeTooLongMeansNoProgressFile) {
-  // 1014 characters of HOME make a path of exactly 1023, the most the buffer holds.
-  std::string fits(1014, 'h');
-  fits[0] = '/';
-  setenv("HOME", fits.c_str(), 1);
-  EXPECT_EQ(progress_path().size(), 1023u);
+namespace {
+// A directory under `base` whose path is `length` characters long, in parts the system takes.
+std::string directory_of_length(const std::string& base, size_t length) {
+  std::string dir = base;
+  while (dir.size() < length) {
+    size_t room = length - dir.size() - 1;  // after the slash
+    // Never leave room for a slash alone.
+    dir += "/" + std::string(room <= 200 ? room : room == 201 ? 199 : 200, 'h');
+  }
+  return dir;
+}
+}  // namespace
 
-  std::string too_long(1015, 'h');
-  too_long[0] = '/';
+TEST(Progress, AHomeAsLongAsTheSystemTakesKeepsItsProgress) {
+  harness::TempDir temp("vantrik-progress");
+  // Past the 1023 characters of a small buffer, and the longest path the system takes.
+  for (size_t length : {1100, PATH_MAX - 1}) {
+    std::string home = directory_of_length(temp.path(), length - 9);
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    std::string path = progress_path();
+    ASSERT_EQ(path, home + "/.vantrik");
+    ASSERT_EQ(path.size(), length);
+    write_file(path, "15\n");
+    int got = 0;
+    std::string err = harness::capture_stderr([&] { got = read_progress(path); });
+    EXPECT_EQ(got, 15) << length << ": " << err;
+    int status = 1;
+    err = harness::capture_stderr([&] { status = write_progress(path, 17); });
+    EXPECT_EQ(status, 0) << length << ": " << err;
+    EXPECT_EQ(read_file(path), "17\n") << length;
+    EXPECT_EXIT(
+        {
+          static int reached = 18;
+          keep_progress_on_signals(path, &reached);
+          raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(read_file(path), "18\n") << length << ", on a signal";
+    EXPECT_EQ(count_entries(home), 1) << length;
+  }
+  // One character more than the system takes: no progress file, and one message on quitting.
+  std::string too_long = directory_of_length(temp.path(), PATH_MAX - 9);
   setenv("HOME", too_long.c_str(), 1);
   std::string path = progress_path();
   EXPECT_EQ(path, "");
@@ -245,6 +286,48 @@ int in_child_with_alarm(const std::function<int()>& body) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr uid_t NOBODY = 65534;
+
+// Root passes every permission check, so a test of a permission becomes nobody then; false
+// when it could not.
+bool become_player() {
+  return geteuid() != 0 ||
+         (setgroups(0, nullptr) == 0 && setgid(NOBODY) == 0 && setuid(NOBODY) == 0);
+}
+
+// Runs `body` as in_child_with_alarm does, as that player; 2 when it could not become one.
+int as_player(const std::function<int()>& body) {
+  return in_child_with_alarm([&] { return become_player() ? body() : 2; });
+}
+
+// A temporary directory for the tests that save as that player: in a directory the player
+// can enter (a private temp directory, mode 0700, is not one), and the player's own when
+// the tests run as root. `skip_reason` says why there is none.
+struct PlayerTemp {
+  std::unique_ptr<harness::TempDir> dir;
+  std::string skip_reason;
+  PlayerTemp() {
+    std::vector<std::string> bases = {std::filesystem::temp_directory_path().string(), "/tmp"};
+    for (const std::string& base : bases) {
+      if (as_player([&] { return access(base.c_str(), W_OK | X_OK) == 0 ? 0 : 1; }) != 0) continue;
+      dir = std::make_unique<harness::TempDir>("vantrik-progress", base);
+      if (geteuid() == 0 && chown(dir->path().c_str(), NOBODY, NOBODY) != 0) break;
+      return;
+    }
+    dir.reset();
+    skip_reason = "no temporary directory that an unprivileged user can enter";
+  }
+  const std::string& path() const { return dir->path(); }
+  std::string operator/(const std::string& name) const { return *dir / name; }
+};
+
+// Makes `path` the player's, for the tests that run as root.
+void give_to_player(const std::string& path) {
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path.c_str(), NOBODY, NOBODY), 0) << path;
+  }
 }
 
 TEST(Progress, SomethingOtherThanAFileIsNeitherWaitedOnNorReplaced) {
@@ -365,21 +448,16 @@ TEST(Progress, TheFileKeepsItsMode) {
 }
 
 TEST(Progress, AFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
-  harness::TempDir temp("vantrik-progress");
+  PlayerTemp temp;
+  if (!temp.skip_reason.empty()) GTEST_SKIP() << temp.skip_reason;
   std::string home = temp / "home", path = home + "/.vantrik";
   ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
   write_file(path, "12\n");
-  // The directory is not writable, the file is. Root passes every permission check, so the
-  // save runs as another user then.
-  constexpr uid_t NOBODY = 65534;
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(temp.path().c_str(), NOBODY, NOBODY), 0);
-    ASSERT_EQ(chown(home.c_str(), NOBODY, NOBODY), 0);
-    ASSERT_EQ(chown(path.c_str(), NOBODY, NOBODY), 0);
-  }
+  // The directory is not writable, the file is.
+  give_to_player(home);
+  give_to_player(path);
   ASSERT_EQ(chmod(home.c_str(), 0555), 0);
-  int code = in_child_with_alarm([&] {
-    if (geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) return 2;
+  int code = as_player([&] {
     int status = 0;
     std::string err = harness::capture_stderr([&] { status = write_progress(path, 18); });
     return status == 0 && err.empty() ? 0 : 1;
@@ -389,8 +467,7 @@ TEST(Progress, AFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   EXPECT_EQ(count_entries(home), 1);
   // Neither the file nor the directory writable: a real failure, reported.
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  code = in_child_with_alarm([&] {
-    if (geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) return 2;
+  code = as_player([&] {
     int status = 0;
     std::string err = harness::capture_stderr([&] { status = write_progress(path, 19); });
     return status != 0 && err == path + ": Permission denied\n" ? 0 : 1;
@@ -463,4 +540,246 @@ TEST(Progress, ASignalIgnoredAtTheStartStaysIgnored) {
       },
       ::testing::ExitedWithCode(7), "");
   EXPECT_EQ(read_file(path), "12\n");
+}
+
+TEST(Progress, AFileThatCannotBeReadIsNeverReplaced) {
+  PlayerTemp temp;
+  if (!temp.skip_reason.empty()) GTEST_SKIP() << temp.skip_reason;
+  std::string path = temp / ".vantrik";
+  // Mode 000 and write-only: it may hold more than the game could see, so it reads as 10
+  // and stays as it is, however the game ends.
+  for (mode_t mode : {0000, 0200}) {
+    write_file(path, "17\n");
+    give_to_player(path);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    int code = as_player([&] {
+      int got = 0;
+      std::string err = harness::capture_stderr([&] { got = read_progress(path); });
+      return got == 10 && err.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "mode " << std::oct << mode << ": not read as 10 without a message";
+    code = as_player([&] {
+      int status = 0;
+      std::string err = harness::capture_stderr([&] { status = write_progress(path, 10); });
+      return status != 0 && err == path + ": Permission denied\n" ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "mode " << std::oct << mode << ": quitting did not report it";
+    EXPECT_EQ(read_file(path), "17\n") << "mode " << std::oct << mode << ", quit";
+    for (int how : {SIGTERM, 0}) {  // a termination signal, and an exit from elsewhere
+      code = as_player([&] {
+        static int reached = 10;
+        std::string err = harness::capture_stderr([&] {
+          pid_t game = fork();
+          if (game == 0) {
+            keep_progress_on_signals(path, &reached);
+            keep_progress_at_exit(path, &reached);
+            if (how != 0) raise(how);
+            std::exit(1);
+          }
+          waitpid(game, nullptr, 0);
+        });
+        // The signal's save says nothing; the exit's, like the quit's, says why.
+        return err == (how != 0 ? "" : path + ": Permission denied\n") ? 0 : 1;
+      });
+      EXPECT_EQ(code, 0) << "mode " << std::oct << mode << ", ended by " << how
+                         << ": the wrong message";
+      EXPECT_EQ(read_file(path), "17\n") << "mode " << std::oct << mode << ", ended by " << how;
+    }
+    EXPECT_EQ(count_entries(temp.path()), 1);
+  }
+}
+
+TEST(Progress, AnExitFromElsewhereSavesTheLevelReached) {
+  struct Case {
+    int level;
+    bool kept;  // false: the normal quit has saved already
+    const char* before;
+    const char* after;
+  };
+  // As for the signals: 0 is a level not read yet, and the file's higher level stays.
+  const Case cases[] = {{17, true, "12\n", "17\n"},
+                        {12, true, "19\n", "19\n"},
+                        {0, true, "12\n", "12\n"},
+                        {15, true, "corrupt", "15\n"},
+                        {17, false, "12\n", "12\n"}};
+  for (const Case& c : cases) {
+    harness::TempDir temp("vantrik-progress");
+    std::string path = temp / ".vantrik";
+    write_file(path, c.before);
+    EXPECT_EXIT(
+        {
+          static int reached;
+          reached = 10;
+          keep_progress_at_exit(path, &reached);
+          reached = c.level;  // the level reached at the moment of the exit counts
+          if (!c.kept) stop_keeping_progress_at_exit();
+          std::exit(1);
+        },
+        ::testing::ExitedWithCode(1), "^$");
+    EXPECT_EQ(read_file(path), c.after) << "level " << c.level << (c.kept ? "" : ", quit");
+    EXPECT_EQ(count_entries(temp.path()), 1);
+  }
+  // A save that fails at exit is reported like one on quitting.
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / "gone/.vantrik";
+  EXPECT_EXIT(
+      {
+        static int reached = 14;
+        keep_progress_at_exit(path, &reached);
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(1), "^" + path + ": No such file or directory\n$");
+}
+
+TEST(Progress, ASaveInPlaceCutShortLeavesTheOldLevelOrTheNew) {
+  PlayerTemp temp;
+  if (!temp.skip_reason.empty()) GTEST_SKIP() << temp.skip_reason;
+  std::string home = temp / "home", path = home + "/.vantrik";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  give_to_player(home);
+  struct Case {
+    const char* before;
+    bool stale_temporary;  // a temporary left by an earlier save, when the home took one
+    rlim_t file_limit;     // bytes a file may grow to; RLIM_INFINITY for no limit
+    int status;
+    const char* after;
+  };
+  // A file size limit of 0 stops the save at its first write, as a kill there would. The new
+  // text is never longer than a level: the rest of a longer file is cut off.
+  const Case cases[] = {
+      {"12\n", false, 0, 1, "12\n"},
+      {"12\n and a note\n", false, 0, 1, "12\n and a note\n"},
+      {"12\n and a note\n", false, RLIM_INFINITY, 0, "18\n"},
+      {"12\n", true, RLIM_INFINITY, 0, "18\n"},
+      {"", false, RLIM_INFINITY, 0, "18\n"},
+  };
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (const Case& c : cases) {
+    chmod(home.c_str(), 0755);
+    write_file(path, c.before);
+    give_to_player(path);
+    std::filesystem::remove(path + ".tmp");
+    if (c.stale_temporary) {
+      write_file(path + ".tmp", "1");
+      give_to_player(path + ".tmp");
+    }
+    ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+    int code = as_player([&] {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = c.file_limit;
+      if (c.file_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+      // Through a pipe: a file for the report would be cut off by the same limit.
+      int fds[2];
+      if (pipe(fds) != 0) return 3;
+      dup2(fds[1], 2);
+      int status = write_progress(path, 18);
+      return status == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(code, c.status) << "\"" << c.before << "\", limit " << c.file_limit;
+    EXPECT_EQ(read_file(path), c.after) << "\"" << c.before << "\", limit " << c.file_limit;
+    EXPECT_EQ(count_entries(home), c.stale_temporary ? 2 : 1);
+  }
+  chmod(home.c_str(), 0755);
+}
+
+TEST(Progress, SavesInPlaceKilledAtAnyMomentKeepALevel) {
+  PlayerTemp temp;
+  if (!temp.skip_reason.empty()) GTEST_SKIP() << temp.skip_reason;
+  std::string home = temp / "home", path = home + "/.vantrik";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  write_file(path, "15\n");
+  give_to_player(home);
+  give_to_player(path);
+  ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+  std::srand(11);
+  int lost = 0;
+  for (int round = 0; round < 150; round++) {
+    // Every save writes the file again, even with the level it holds.
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!become_player()) _exit(2);
+      for (;;) write_progress(path, 15);
+    }
+    usleep(static_cast<useconds_t>(100 + std::rand() % 2000));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    if (read_file(path) != "15\n") lost++;
+  }
+  chmod(home.c_str(), 0755);
+  EXPECT_EQ(lost, 0) << "kills of 150 that left no level";
+}
+
+TEST(Progress, TheLockIsFreeOnceASaveReturns) {
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  // A save that went well, and one that failed (a directory in the way).
+  for (bool in_the_way : {false, true}) {
+    if (in_the_way) {
+      std::filesystem::remove(path);
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    }
+    harness::capture_stderr([&] { write_progress(path, 14); });
+    int dir = open(temp.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    EXPECT_EQ(flock(dir, LOCK_EX | LOCK_NB), 0) << (in_the_way ? "failed save" : "save");
+    close(dir);
+  }
+}
+
+namespace {
+// The calls that order a save on the disk, while recording: each sync and rename with the
+// names of the files, so that the order can be checked.
+bool recording_syncs = false;
+std::vector<std::string> sync_calls;
+
+std::string base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+template <typename Function>
+Function real_function(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+// These stand in for the C library's own, which they call.
+extern "C" int fsync(int fd) {
+  static auto real = real_function<int (*)(int)>("fsync");
+  if (recording_syncs) {
+    char name[PATH_MAX] = "";
+    ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    sync_calls.push_back("sync " + base_name(std::string(name, n > 0 ? size_t(n) : 0)));
+  }
+  return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  static auto real = real_function<int (*)(const char*, const char*)>("rename");
+  if (recording_syncs) sync_calls.push_back("rename " + base_name(from) + " " + base_name(to));
+  return real(from, to);
+}
+
+extern "C" int renameat(int from_dir, const char* from, int to_dir, const char* to) {
+  static auto real = real_function<int (*)(int, const char*, int, const char*)>("renameat");
+  if (recording_syncs) sync_calls.push_back("rename " + base_name(from) + " " + base_name(to));
+  return real(from_dir, from, to_dir, to);
+}
+
+TEST(Progress, TheNewFileIsOnTheDiskBeforeItTakesTheOldOnesName) {
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  write_file(path, "12\n");
+  recording_syncs = true;
+  int status = write_progress(path, 16);
+  recording_syncs = false;
+  ASSERT_EQ(status, 0);
+  // A crash just after the rename must not leave a name for a file whose text never
+  // reached the disk.
+  auto at = [&](const std::string& call) {
+    return std::find(sync_calls.begin(), sync_calls.end(), call) - sync_calls.begin();
+  };
+  auto rename_at = at("rename .vantrik.tmp .vantrik"), sync_at = at("sync .vantrik.tmp");
+  std::string seen;
+  for (const std::string& call : sync_calls) seen += call + "; ";
+  ASSERT_LT(rename_at, static_cast<long>(sync_calls.size())) << seen;
+  EXPECT_LT(sync_at, rename_at) << seen;
 }

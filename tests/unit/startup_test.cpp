@@ -1,5 +1,6 @@
 /** @file startup_test.cpp  Start-up: the loading splash, the state it leaves, the random
  *  seed, and every way it can fail or go on without a device. */
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -222,4 +223,30 @@ TEST(Startup, APictureStoredTopDownLoadsLikeAnyOther) {
   EXPECT_EQ(differing_rows, 0);
   SDL_FreeSurface(expected);
   SDL_FreeSurface(reference);
+}
+
+namespace {
+// While set, the video mode cannot be had, as on a display that offers none the game takes.
+bool refuse_video_mode = false;
+}  // namespace
+
+// Stands in for the library's own, which it calls unless the test refuses the mode.
+extern "C" SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+  using Real = SDL_Surface* (*)(int, int, int, Uint32);
+  static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "SDL_SetVideoMode"));
+  if (refuse_video_mode) {
+    SDL_SetError("no such mode here");
+    return nullptr;
+  }
+  return real(width, height, bpp, flags);
+}
+
+TEST(Startup, AVideoModeRefusedEndsTheStartUp) {
+  EXPECT_EXIT(
+      {
+        refuse_video_mode = true;
+        harness::start_game(false);
+      },
+      ::testing::ExitedWithCode(1),
+      "Couldn't set 480x624 16-bit video mode\\.\nno such mode here\n$");
 }
