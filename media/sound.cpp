@@ -33,6 +33,14 @@ void load_sounds() {
   }
 }
 
+// The mixing thread must stop before the process unloads the libraries it runs in: an exit
+// from inside the display library (its display gone) would otherwise crash on the way out.
+void close_audio_at_exit() {
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 void load_music() {
   for (int track = 0; track < MUSIC_COUNT; track++) {
     char path[1024];
@@ -57,6 +65,8 @@ void start_audio() {
     use_sound = 0;
   }
   if (use_sound == 0) return;
+  static bool closed_at_exit = std::atexit(close_audio_at_exit) == 0;
+  (void)closed_at_exit;
   load_sounds();
   if (no_music) return;
   load_music();
