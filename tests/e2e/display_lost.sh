@@ -17,6 +17,9 @@ stop_server() {
   SERVER=""
 }
 trap 'stop_server; finish' EXIT
+# A test stopped from outside (a time limit, Ctrl-C) still takes its server with it.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # An X server of this test's own, so that the test can take it away.
 start_server() {

@@ -2,6 +2,7 @@
  *  and game loop on the virtual clock, checking after every frame what a player relies on.
  *  A failure names its seed and frame, and `--seed N` plays that one game again. */
 #include <SDL.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "media/sound.h"
 #include "shell/startup.h"
 #include "support/events.h"
+#include "support/signals.h"
 #include "support/virtual_joystick.h"
 #include "title/title.h"
 
@@ -499,6 +501,7 @@ void play_share(const Options& options, long first, long step) {
   std::string why = virtual_joystick::attach(2, STICK_BUTTONS);
   if (!why.empty()) std::fprintf(stderr, "soak: no joystick: %s\n", why.c_str());
   std::signal(SIGALRM, watchdog);
+  harness::end_on_termination();
   install_clock(virtual_ticks, virtual_sleep);
   setup();
   have_joystick = use_joystick == 1;
@@ -535,6 +538,9 @@ Totals play_in_jobs(const Options& options) {
     pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
+      // A run stopped from outside takes its jobs with it.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() == 1) _exit(2);
       play_share(options, j, options.jobs);
       (void)!write(fds[1], &totals, sizeof totals);
       _exit(0);

@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "media/sdl_access.h"
+#include "support/signals.h"
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  harness::end_on_termination();
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
   // The mixer's thread must stop before the process takes its libraries down.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,11 +79,17 @@ class CursorsOnX : public testing::Test {
   std::string start_x_server() {
     int ends[2];
     if (pipe(ends) != 0) return "no pipe for the X server";
+    pid_t test = getpid();
     server = fork();
     if (server == 0) {
       close(ends[0]);
-      int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDERR_FILENO);
+      // The server must neither outlive the test (a start-up that fails ends the test
+      // without its tear-down) nor hold the test runner's output open, which would keep the
+      // runner waiting for ever.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != test) _exit(127);
+      int quiet = open("/dev/null", O_RDWR);
+      for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(quiet, stream);
       std::string fd = std::to_string(ends[1]);
       // A screen larger than the window keeps the server's pointer outside it.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
