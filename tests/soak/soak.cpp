@@ -2,6 +2,9 @@
  *  and game loop on the virtual clock, checking after every frame what a player relies on.
  *  A failure names its seed and frame, and `--seed N` plays that one game again. */
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -22,7 +27,9 @@
 #include "media/clock.h"
 #include "media/display.h"
 #include "media/input.h"
+#include "media/layout.h"
 #include "media/sound.h"
+#include "shell/progress.h"
 #include "shell/startup.h"
 #include "support/events.h"
 #include "support/signals.h"
@@ -42,6 +49,8 @@ constexpr unsigned WATCHDOG_SECONDS = 60;  // real time one frame may take befor
 constexpr int MESSAGES_PER_GAME = 5;       // failures printed per game; all are counted
 constexpr int STICK_FAR = 32767;
 constexpr int STICK_BUTTONS = 4;
+constexpr int LATE_START_PER_MILLE = 200;  // games started at a late level
+constexpr int LATE_START_FIRST = 14;       // finishing it brings the interlude
 
 enum Phase { TITLE, GAME };
 
@@ -75,6 +84,9 @@ int aim = -1;                // where the sensible player puts down what matches
 int first_level = 0;         // the level this game started at
 int last_level = 0;          // the level at the previous game frame
 long end_waits = 0;          // short sleeps of the wait after the end display
+// Set by a push of the pause label: the frame that ends a pause takes no frame sleep of its
+// own, so the state seen after a paused frame is two game frames on.
+bool pause_shown = false;
 
 int draw(int below) { return static_cast<int>(input_rng() % static_cast<unsigned>(below)); }
 bool chance(int per_mille) { return draw(1000) < per_mille; }
@@ -133,6 +145,154 @@ void check_state() {
 void check_push(const Rect& r) {
   if (r.x < 0 || r.y < 0 || r.x + r.w > WINDOW_W || r.y + r.h > WINDOW_H)
     fail("a pushed rectangle reaches outside the window");
+  const Rect& label = PAUSE_LABEL;
+  if (r.x == label.x && r.y == label.y && r.w == label.w && r.h == label.h) pause_shown = true;
+}
+
+// What a frame may change, as it stood when the frame began.
+struct Snapshot {
+  int board[ROWS][COLUMNS];
+  int carried_kind, carried_count, man_column;
+  int score, lines, level, max_level, level_done, game_done;
+};
+
+Snapshot snapshot() {
+  Snapshot s{};
+  for (int r = 0; r < ROWS; r++)
+    for (int c = 0; c < COLUMNS; c++) s.board[r][c] = board[r][c];
+  s.carried_kind = carried_kind;
+  s.carried_count = carried_count;
+  s.man_column = man_column;
+  s.score = score;
+  s.lines = lines;
+  s.level = level;
+  s.max_level = max_level;
+  s.level_done = level_done;
+  s.game_done = game_done;
+  return s;
+}
+
+using Board = int[ROWS][COLUMNS];
+
+Snapshot before;             // the state when this game frame began
+bool before_is_set = false;  // false until the game's first frame has been seen
+
+// The row of a column's lowest piece, -1 for an empty column.
+int lowest_row(const Board& b, int column) {
+  for (int r = BOTTOM_ROW; r >= 0; r--)
+    if (b[r][column] != EMPTY) return r;
+  return -1;
+}
+
+// A grab: the lowest run of the kind the man now holds, gone from his column and nothing else.
+bool grab_explains(const Board& after) {
+  int column = man_column, kind = carried_kind;
+  if (kind == EMPTY || column != before.man_column) return false;
+  if (before.carried_kind != EMPTY && before.carried_kind != kind) return false;
+  if (score != before.score || lines != before.lines) return false;
+  int taken = 0, highest_taken = ROWS;
+  for (int r = 0; r < ROWS; r++)
+    for (int c = 0; c < COLUMNS; c++) {
+      if (after[r][c] == before.board[r][c]) continue;
+      if (c != column || before.board[r][c] != kind || after[r][c] != EMPTY) return false;
+      taken++;
+      if (r < highest_taken) highest_taken = r;
+    }
+  // Only the lowest pieces go: nothing is left below what was taken.
+  return taken == carried_count - before.carried_count && lowest_row(after, column) < highest_taken;
+}
+
+// The points of a group that cleared `cleared` cells: the table's entry for that many when
+// it held gems alone; with a special piece in it the count can differ, but the points are
+// still an entry of the table.
+bool points_from_table(int points, int cleared, bool special_in_it) {
+  if (!special_in_it) return points == chain_score[cleared > MAX_COUNT ? MAX_COUNT : cleared];
+  for (int count = 1; count <= MAX_COUNT; count++)
+    if (points == chain_score[count]) return true;
+  return false;
+}
+
+// A throw: what the man held stacked under the lowest piece of his column (what does not fit
+// lost only when it matched); with a line, a group around the landing cell cleared and its
+// points added; nothing else.
+bool throw_explains(const Board& after) {
+  int column = man_column, kind = before.carried_kind, count = before.carried_count;
+  if (count == 0 || carried_count != 0 || carried_kind != EMPTY) return false;
+  if (column != before.man_column) return false;
+  bool matched = lines == before.lines + 1;
+  if (!matched && (lines != before.lines || score != before.score)) return false;
+  Board landed;
+  std::memcpy(landed, before.board, sizeof landed);
+  int last = lowest_row(before.board, column) + count;
+  if (last > BOTTOM_ROW && !matched) return false;
+  if (last > BOTTOM_ROW) last = BOTTOM_ROW;
+  for (int r = lowest_row(before.board, column) + 1; r <= last; r++) landed[r][column] = kind;
+  int cleared = 0;
+  bool special_in_it = false;
+  for (int r = 0; r < ROWS; r++)
+    for (int c = 0; c < COLUMNS; c++) {
+      if (after[r][c] == landed[r][c]) continue;
+      if (!matched || landed[r][c] == EMPTY || after[r][c] != EMPTY) return false;
+      cleared++;
+      if (is_special(landed[r][c])) special_in_it = true;
+    }
+  if (!matched) return true;
+  if (after[last][column] != EMPTY) return false;  // the group starts where the throw landed
+  if (!points_from_table(score - before.score, cleared, special_in_it)) {
+    fail("a cleared group's points are not the points table's");
+    return true;  // the move itself is told apart; only its points are wrong
+  }
+  return true;
+}
+
+bool move_explains(const Board& after) {
+  if (carried_count == before.carried_count && carried_kind == before.carried_kind)
+    return std::memcmp(after, before.board, sizeof before.board) == 0 && score == before.score &&
+           lines == before.lines;
+  return carried_count > before.carried_count ? grab_explains(after) : throw_explains(after);
+}
+
+// The board as it was before a row pushed in from the top this frame, if one did.
+void before_the_row(Board& out) {
+  for (int r = 0; r < BOTTOM_ROW; r++)
+    for (int c = 0; c < COLUMNS; c++) out[r][c] = board[r + 1][c];
+  for (int c = 0; c < COLUMNS; c++) out[BOTTOM_ROW][c] = EMPTY;
+}
+
+// Finishing a level raises the level reached to the next one, capped at the last; nothing
+// else changes it during a game.
+void check_level_reached() {
+  int expected = before.max_level;
+  if (level > before.level) {
+    int reached = level > LAST_LEVEL ? LAST_LEVEL : level;
+    if (reached > expected) expected = reached;
+  }
+  if (max_level != expected)
+    fail("the level reached is not the highest level finished, capped at 20");
+}
+
+// One frame of play moves pieces only as a grab or a throw does (at most one of them, the
+// input being one key a frame), and the row timer may push a row in on top.
+void check_moves() {
+  if (level != before.level || level_done == 1 || before.level_done == 1 || game_done == 1) return;
+  if (move_explains(board)) return;
+  Board earlier;
+  before_the_row(earlier);
+  if (drop_timer == 0 && move_explains(earlier)) return;
+  fail("a frame moved pieces otherwise than one grab or throw would");
+}
+
+bool before_in_pause = false;  // `before` was taken in a paused frame
+
+void check_frame() {
+  if (before_is_set) {
+    check_level_reached();
+    if (!before_in_pause) check_moves();
+  }
+  before = snapshot();
+  before_is_set = true;
+  before_in_pause = pause_shown;
+  pause_shown = false;
 }
 
 // --- the player ---------------------------------------------------------------------------
@@ -346,6 +506,7 @@ void on_frame() {
   watched_frame = static_cast<sig_atomic_t>(frame);
   alarm(WATCHDOG_SECONDS);
   check_state();
+  if (phase == GAME) check_frame();
   if (phase == GAME && level > last_level) {
     totals.levels_finished += level - last_level;
     if (last_level < 15 && level >= 15) totals.interludes++;
@@ -385,6 +546,52 @@ void watchdog(int) {
   write_number(watched_frame);
   write_text("\n");
   _exit(3);
+}
+
+// A sanitizer ends the process with its report; this names the game it stopped.
+[[maybe_unused]] void sanitizer_stopped() {
+  write_text("soak: a sanitizer stopped the game of seed ");
+  write_number(watched_seed);
+  write_text(phase == TITLE ? ", title frame " : ", game frame ");
+  write_number(watched_frame);
+  write_text(" (replay: --seed ");
+  write_number(watched_seed);
+  write_text(")\n");
+}
+
+// --- the progress file ------------------------------------------------------------------------
+
+// Each job quits every game through the real progress file, in a home of its own.
+std::string home_dir;
+std::string progress_file;
+int saved_level = 0;  // the highest level quit with so far: what the file must hold
+
+void make_home() {
+  std::string name = (std::filesystem::temp_directory_path() / "vantrik-soak-XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr) {
+    std::perror("soak: no temporary home");
+    std::exit(2);
+  }
+  home_dir = name;
+  setenv("HOME", home_dir.c_str(), 1);
+  progress_file = progress_path();
+}
+
+// As the game quits: the level reached written, then read back as the next start would.
+void quit_through_progress_file() {
+  if (write_progress(progress_file, max_level) != 0) fail("quitting could not save the progress");
+  if (max_level > saved_level) saved_level = max_level;
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%d\n", saved_level);
+  std::ifstream in(progress_file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text != expected) fail("the progress file does not hold the highest level quit with");
+  if (read_progress(progress_file) != saved_level) fail("the progress file reads back otherwise");
+}
+
+void remove_home() {
+  std::filesystem::remove(progress_file);
+  std::filesystem::remove(home_dir);
 }
 
 // --- one game -------------------------------------------------------------------------------
@@ -428,10 +635,21 @@ void play_one(unsigned game_seed) {
   // the last game ended at (one past the last after a win).
   max_level = chance(500) ? LAST_LEVEL : MIN_MAX_LEVEL + draw(LAST_LEVEL - MIN_MAX_LEVEL);
   level = chance(100) ? LAST_LEVEL + 1 : 1 + draw(max_level);
+  // Some games start late, so that the interlude and the won game come in short runs too.
+  bool late_start = chance(LATE_START_PER_MILLE);
+  if (late_start) {
+    max_level = LAST_LEVEL;
+    level = LATE_START_FIRST + draw(LAST_LEVEL - LATE_START_FIRST + 1);
+  }
   clear_explosions();
   stick_rest();
   flush_events();
   draw_plan();
+  if (late_start) {
+    plan.level_presses = 0;
+    plan.skill = plan.activity = 1000;  // the best player, who plays on to the end
+    plan.abort_at = 0;
+  }
   int quit = 1;
   while (quit == 1) {
     phase = TITLE;
@@ -444,8 +662,10 @@ void play_one(unsigned game_seed) {
   frame = 0;
   in_game = 1;
   first_level = last_level = level;
+  before_is_set = false;
   play_game();
   check_state();
+  check_level_reached();  // a level finished in the game's last frame
   totals.games++;
   if (level > last_level) {  // a level finished in the game's last frame
     totals.levels_finished += level - last_level;
@@ -501,18 +721,24 @@ void play_share(const Options& options, long first, long step) {
   std::string why = virtual_joystick::attach(2, STICK_BUTTONS);
   if (!why.empty()) std::fprintf(stderr, "soak: no joystick: %s\n", why.c_str());
   std::signal(SIGALRM, watchdog);
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(sanitizer_stopped);
+#endif
   harness::end_on_termination();
+  make_home();
   install_clock(virtual_ticks, virtual_sleep);
   setup();
   have_joystick = use_joystick == 1;
   set_push_recorder(check_push);
   for (long g = first; g < options.games; g += step) {
     play_one(options.first_seed + static_cast<unsigned>(g));
+    quit_through_progress_file();
     if (options.replay)
       std::printf("seed %u: started at level %d, %ld game frames, ended at level %d\n", seed,
                   first_level, frame, level);
   }
   alarm(0);
+  remove_home();
   shutdown();
 }
 
