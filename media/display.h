@@ -16,7 +16,8 @@ extern int screen_height;
 void start_video();  // the video subsystem
 void open_window();  // 480x624 at 16 bits, caption "Vantrik!", icon title "Vantrik"
 // The 36 pictures in id order, each converted to the window's format; the loading splash
-// shows once "warning1" is in. A missing or unreadable one: "PATH: can't load: ERROR".
+// shows once "warning1" is in. A missing or unreadable one, or one not of the catalogue's
+// size where the catalogue gives one: "PATH: can't load: ERROR".
 void load_images();
 void quit_library();  // shuts the library down; the last call of a run
 
