@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 note "cmake --install --prefix: the files"
 install_build "" "$WORK/prefix"
-(cd "$WORK/prefix" && find . -type f | sed 's|^\./||') | check_file_list "the prefix" bin share
+check_file_list "the prefix" bin share < <(cd "$WORK/prefix" && find . -type f | sed 's|^\./||')
 check_data_copied "$WORK/prefix" share
 
 note "the moved tree's game starts from / and quits from the title screen"
@@ -43,7 +43,7 @@ mv "$WORK/icon.bmp" "$icon"
 
 note "DESTDIR with prefix /usr"
 install_build "$WORK/root" /usr
-(cd "$WORK/root/usr" && find . -type f | sed 's|^\./||') | check_file_list "the DESTDIR tree" bin share
+check_file_list "the DESTDIR tree" bin share < <(cd "$WORK/root/usr" && find . -type f | sed 's|^\./||')
 play_installed "$WORK/root/usr/bin/vantrik" "$WORK/root/usr/share/vantrik" \
   "$WORK/root/usr/share/applications/vantrik.desktop"
 note "ok"

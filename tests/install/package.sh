@@ -30,8 +30,8 @@ for library in 'libsdl1\.2debian' 'libsdl-mixer1\.2' 'libc6'; do
 done
 
 note "its file list"
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' |
-  check_file_list "the package" games share/games
+check_file_list "the package" games share/games < <(dpkg-deb -c "$deb" |
+  awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||')
 
 note "unpacked with dpkg -x, the game starts from / and quits"
 dpkg -x "$deb" "$WORK/unpacked"
