@@ -10,7 +10,7 @@ void play_game();
 
 // Pushes a new row of random pieces in at the top, every row moving down one, and draws the
 // board; when the bottom row holds anything it sets game_done instead and changes nothing.
-// Called only by the row timer inside this file: public so that tests can push rows in.
+// The row timer's step; the game loop is its only caller.
 void add_row();
 
 // The speed term S of the row timer for a level: the timer runs out at 400 - S frames.
