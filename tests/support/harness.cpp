@@ -1,4 +1,5 @@
-/** @file harness.cpp  Test support implementation and the suite's main. */
+/** @file harness.cpp  The test harness: the virtual clock, the push and sound recorders, and
+ *  reading the screen surface. */
 #include "support/harness.h"
 
 #include <gtest/gtest.h>
