@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +15,7 @@
 #include "media/sdl_access.h"
 #include "media/sound.h"
 #include "support/harness.h"
+#include "support/surface_pixel.h"
 #include "support/virtual_joystick.h"
 #include "title/title.h"
 
@@ -72,10 +72,8 @@ constexpr WaveAt WAVE_PINS[] = {
 // off would show.
 bool row_varies(int id, int row) {
   const SDL_Surface* s = images[id];
-  const size_t bpp = s->format->BytesPerPixel;
-  const Uint8* p = static_cast<const Uint8*>(s->pixels) + row * s->pitch;
   for (int x = 1; x < s->w; x++)
-    if (std::memcmp(p + x * bpp, p + (x - 1) * bpp, bpp) != 0) return true;
+    if (harness::surface_pixel(s, x, row) != harness::surface_pixel(s, x - 1, row)) return true;
   return false;
 }
 
