@@ -1,10 +1,16 @@
 /** @file display_test.cpp  The drawing primitives on the real window surface: what each
- *  draws and exactly which rectangles it pushes. */
+ *  draws and exactly which rectangles it pushes, and when the window shows a frame. */
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "media/clock.h"
 #include "media/display.h"
 #include "media/sdl_access.h"
 #include "support/harness.h"
+#include "support/shown_window.h"
 
 namespace {
 using harness::describe;
@@ -130,4 +136,41 @@ TEST_F(Display, EveryPictureIsLoadedInTheDisplayFormat) {
       EXPECT_EQ(images[id]->h, image_catalogue[id].height) << image_catalogue[id].name;
     }
   }
+}
+
+// On the real clock, what a frame draws is on the window before the frame sleeps, and the
+// window never shows part of a frame: a player's key shows in the frame that read it.
+TEST_F(Display, AFrameShowsWholeBeforeItsSleep) {
+  std::string why = shown_window::unavailable_reason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  install_clock(nullptr, nullptr);
+  clear_screen();
+  present_pushes();
+  struct Cell {
+    int x, y;
+  };
+  // Three gems on a black board, the later two drawn after more than a screen refresh.
+  const Cell cells[] = {{0, 0}, {96, 240}, {432, 480}};
+  // The window's 24-bit copy of a 16-bit colour may round a step apart from the surface's.
+  auto shown_like_drawn = [](const Cell& c) {
+    harness::Rgb shown = shown_window::pixel(c.x + 24, c.y + 24);
+    harness::Rgb drawn = harness::pixel(c.x + 24, c.y + 24);
+    return std::abs(shown.r - drawn.r) <= 4 && std::abs(shown.g - drawn.g) <= 4 &&
+           std::abs(shown.b - drawn.b) <= 4;
+  };
+  unsigned start = frame_ticks();
+  draw_tile(cells[0].x, cells[0].y, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  draw_tile(cells[1].x, cells[1].y, 2);
+  draw_tile(cells[2].x, cells[2].y, 3);
+  for (const Cell& c : cells) {
+    ASSERT_NE(harness::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0})) << "a gem's centre";
+    EXPECT_EQ(shown_window::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0}))
+        << "the window showed the cell at " << c.x << "," << c.y << " before the frame ended";
+  }
+  sleep_out_frame(start);
+  for (const Cell& c : cells)
+    EXPECT_TRUE(shown_like_drawn(c))
+        << "the cell at " << c.x << "," << c.y << " is not on the window after the frame's sleep";
+  harness::install_virtual_clock();
 }
