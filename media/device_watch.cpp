@@ -12,11 +12,11 @@
 #endif
 
 namespace {
-int watch_fd = -1;           // the inotify descriptor while the directory is watched, else -1
-int news_added = 0;          // what came since the last look; see DeviceNews
-int news_removed = 0;        // what went since the last look
-unsigned last_change = 0;    // frame tick of the latest change
-unsigned last_look = 0;      // frame tick of the last look, or of the start of the watch
+int watch_fd = -1;         // the inotify descriptor while the directory is watched, else -1
+int news_added = 0;        // what came since the last look; see DeviceNews
+int news_removed = 0;      // what went since the last look
+unsigned last_change = 0;  // frame tick of the latest change
+unsigned last_look = 0;    // frame tick of the last look, or of the start of the watch
 
 // Joysticks show as evdev nodes ("event3") and as the older joystick nodes ("js0"); the
 // rest of the directory (mice, the by-id links) says nothing about a pad.
@@ -103,8 +103,8 @@ void note_input_devices_changed(int removed) {
 int take_rescan_due(int pad_in_use) {
   drain_watch();
   unsigned now = frame_ticks();
-  DeviceNews news{pad_in_use, input_devices_watched(), news_added, news_removed,
-                  now - last_change, now - last_look};
+  DeviceNews news{pad_in_use,   input_devices_watched(), news_added,
+                  news_removed, now - last_change,       now - last_look};
   if (!rescan_due(news)) return 0;
   news_added = news_removed = 0;
   last_look = now;
