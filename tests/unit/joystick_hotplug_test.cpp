@@ -125,7 +125,27 @@ TEST(DeviceWatchMissing, AMissingDirectoryLeavesTheClockToAskEveryTwoSeconds) {
   EXPECT_EQ(take_rescan_due(1), 0) << "a pad in use is not disturbed";
 }
 
-// ---- On a virtual pad: the library restarted by the title screen ----
+// ---- The library restarted by the title screen ----
+
+// Any backend: with nothing plugged in and no watch, the title restarts the joystick
+// subsystem every two seconds without a word, and the keys go on working.
+TEST(NoPad, TheTitleLooksQuietlyAndTheKeysGoOn) {
+  std::string startup = harness::capture_stderr([] { harness::start_game(false); });
+  if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real joystick is plugged in";
+  watch_input_devices("");
+  harness::each_frame([](long frame) {
+    if (frame == 200) harness::push_key(KEY_RETURN);  // after five looks
+  });
+  int outcome = -1;
+  std::string printed = harness::capture_stderr([&] { outcome = title_screen(); });
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(harness::clock().frames, 201);
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(use_joystick, 0);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+}
+
+// ---- On a virtual pad ----
 
 // The game starts with no pad, SDL2's joystick part held open so that a pad attached later
 // outlives the title's restarts of the library.
