@@ -54,7 +54,12 @@ foreach(term IN LISTS terms)
   list(JOIN rest " | " term)
   list(APPEND depends "${term}")
 endforeach()
-list(PREPEND depends "${CPACK_DEBIAN_GAME_PACKAGE_DEPENDS_ON_DATA}")
+# SDL 1.2 comes before everything else: apt works through the list in order, and would
+# otherwise settle SDL_mixer's own dependency on libsdl1.2debian with classic SDL first.
+set(sdl ${depends})
+list(FILTER sdl INCLUDE REGEX "^${shim}( |$)")
+list(FILTER depends EXCLUDE REGEX "^${shim}( |$)")
+list(PREPEND depends "${CPACK_DEBIAN_GAME_PACKAGE_DEPENDS_ON_DATA}" ${sdl})
 list(JOIN depends ", " CPACK_DEBIAN_GAME_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS OFF)
 message(STATUS "vantrik: Depends: ${CPACK_DEBIAN_GAME_PACKAGE_DEPENDS}")

@@ -1,6 +1,6 @@
 # The Debian packages as scripts/package (`make package`) builds them: vantrik_<version>_<arch>.deb
 # and vantrik-data_<version>_all.deb, section games; the game depends on the data at its own
-# version and on sdl12-compat before classic SDL, the data on nothing; each holds its own
+# version and then on sdl12-compat before classic SDL, the data on nothing; each holds its own
 # files in the games layout; the game's binary is hardened. Unpacked together anywhere with
 # dpkg -x, the game starts from / and quits from the title screen with status 0.
 source "$(dirname "$0")/lib.sh"
@@ -42,8 +42,11 @@ field "$game_deb" Depends | sed 's/, /\n/g' >"$WORK/depends"
 depends=$(cat "$WORK/depends")
 [ "$(head -n 1 "$WORK/depends")" = "vantrik-data (= $version)" ] ||
   fail "the game's first dependency is not vantrik-data (= $version): $depends"
-grep -Eqx 'libsdl1\.2-compat-shim( \(>= [0-9.]+\))? \| libsdl1\.2debian( \(>= [0-9.]+\))?' \
-  "$WORK/depends" || fail "SDL 1.2 is not 'libsdl1.2-compat-shim (>= V) | libsdl1.2debian (>= V)': $depends"
+# Right after the data: apt goes through the list in order, and SDL_mixer's own dependency
+# on libsdl1.2debian would otherwise bring classic SDL in first.
+sed -n 2p "$WORK/depends" |
+  grep -Eqx 'libsdl1\.2-compat-shim( \(>= [0-9.]+\))? \| libsdl1\.2debian( \(>= [0-9.]+\))?' ||
+  fail "the second dependency is not 'libsdl1.2-compat-shim (>= V) | libsdl1.2debian (>= V)': $depends"
 for library in 'libsdl-mixer1\.2' 'libc6'; do
   grep -Eq "^$library( |$)" "$WORK/depends" || fail "Depends does not name $library: $depends"
 done
