@@ -20,6 +20,32 @@ namespace {
 constexpr int SPLASH_AFTER = IMG_WARNING1;  // the splash shows once this picture is in
 PushRecorder push_recorder = nullptr;
 
+// The rectangles pushed since the window last showed them. Each drawing operation pushes at
+// once; the frame hands its pushes to the library together before it sleeps, so that the
+// window shows whole frames, and shows each one before the sleep.
+constexpr int PENDING_LIMIT = 256;  // a title frame pushes some 130
+SDL_Rect pending[PENDING_LIMIT];
+int pending_count = 0;
+
+// The smallest rectangle holding both.
+SDL_Rect bounding(const SDL_Rect& a, const SDL_Rect& b) {
+  int left = a.x < b.x ? a.x : b.x;
+  int top = a.y < b.y ? a.y : b.y;
+  int right = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w;
+  int bottom = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
+  return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                  static_cast<Uint16>(right - left), static_cast<Uint16>(bottom - top)};
+}
+
+void hold_push(const SDL_Rect& r) {
+  if (pending_count == PENDING_LIMIT) {
+    // More than a frame ever pushes: one rectangle round them all shows the same.
+    for (int i = 1; i < pending_count; i++) pending[0] = bounding(pending[0], pending[i]);
+    pending_count = 1;
+  }
+  pending[pending_count++] = r;
+}
+
 SDL_Rect to_sdl(const Rect& r) {
   return SDL_Rect{static_cast<Sint16>(r.x), static_cast<Sint16>(r.y), static_cast<Uint16>(r.w),
                   static_cast<Uint16>(r.h)};
@@ -38,6 +64,7 @@ void show_splash() {
   const ImageEntry& splash = image_catalogue[IMG_PATIENCE];
   blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
                 (screen_height - splash.height) / 2);
+  present_pushes();  // the rest of the loading takes a while: show the splash now
 }
 
 // Video drivers that show nothing on any screen.
@@ -220,7 +247,19 @@ void push_rect(const Rect& rect) {
   // wholly off the window pushes nothing.
   if (rect.w <= 0 || rect.h <= 0) return;
   if (push_recorder) push_recorder(rect);
-  SDL_UpdateRect(screen, rect.x, rect.y, static_cast<Uint32>(rect.w), static_cast<Uint32>(rect.h));
+  hold_push(to_sdl(rect));
+}
+
+void present_pushes() {
+  if (pending_count == 0 || screen == nullptr) return;
+  // Classic SDL sends each rectangle to the X server here, with one round trip for all.
+  SDL_UpdateRects(screen, pending_count, pending);
+  pending_count = 0;
+  // sdl12-compat copies the rectangles into its texture but shows a partial update only at
+  // its next event poll or delay, or at a later update once a screen refresh has passed
+  // (which would show a frame half drawn). Its delay shows what it holds at once; a delay
+  // of nothing costs no time.
+  SDL_Delay(0);
 }
 
 void clear_screen() {

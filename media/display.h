@@ -30,8 +30,11 @@ LibraryVersion compiled_library_version();
 // the clipped rectangle is written back. Pushes nothing: the caller pushes `rect` after.
 void fill_rect(Rect& rect, int red, int green, int blue);
 // The one way anything reaches the window (and the push recorder). An empty rectangle pushes
-// nothing, since to the library it would mean the whole window.
+// nothing, since to the library it would mean the whole window. The window shows the pushes
+// at the next present_pushes, which every sleep of the clock calls first.
 void push_rect(const Rect& rect);
+// Shows on the window everything pushed since the last call, all at once.
+void present_pushes();
 void clear_screen();  // the whole window black, pushed as one rectangle
 // Tile 0 fills the 48x48 square at (x, y) black; tile n (1 to 36) copies picture n - 1 whole
 // with its top-left corner there. Clipped to the window; pushes what landed, nothing when

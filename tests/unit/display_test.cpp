@@ -1,10 +1,15 @@
 /** @file display_test.cpp  The drawing primitives on the real window surface: what each
- *  draws and exactly which rectangles it pushes. */
+ *  draws and exactly which rectangles it pushes, and when the window shows a frame. */
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "media/clock.h"
 #include "media/display.h"
 #include "media/sdl_access.h"
 #include "support/harness.h"
+#include "support/shown_window.h"
 
 namespace {
 using harness::describe;
@@ -149,4 +154,56 @@ TEST_F(Display, EveryPictureIsLoadedInTheDisplayFormat) {
       EXPECT_EQ(images[id]->h, image_catalogue[id].height) << image_catalogue[id].name;
     }
   }
+}
+
+// The rest of the loading takes a while: the splash is on the window while it goes on.
+TEST_F(Display, TheLoadingSplashIsShownBeforeTheLastPictures) {
+  std::string why = shown_window::unavailable_reason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  int x = (screen_width - image_width(IMG_PATIENCE)) / 2;
+  int y = (screen_height - image_height(IMG_PATIENCE)) / 2;
+  ASSERT_TRUE(harness::area_shows_image(x, y, IMG_PATIENCE)) << "the splash was drawn";
+  int shown_like_drawn = 0, lit = 0;
+  for (int dy = 0; dy < image_height(IMG_PATIENCE); dy += 3)
+    for (int dx = 0; dx < image_width(IMG_PATIENCE); dx += 3) {
+      harness::Rgb drawn = harness::pixel(x + dx, y + dy);
+      if (drawn == harness::Rgb{0, 0, 0}) continue;
+      lit++;
+      if (shown_window::shows_drawn(x + dx, y + dy)) shown_like_drawn++;
+    }
+  ASSERT_GT(lit, 0);
+  EXPECT_EQ(shown_like_drawn, lit) << "pixels of the splash the window shows";
+}
+
+// On the real clock, what a frame draws is on the window before the frame sleeps, and the
+// window never shows part of a frame: a player's key shows in the frame that read it.
+TEST_F(Display, AFrameShowsWholeBeforeItsSleep) {
+  std::string why = shown_window::unavailable_reason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  install_clock(nullptr, nullptr);
+  clear_screen();
+  present_pushes();
+  struct Cell {
+    int x, y;
+  };
+  // Three gems on a black board, the later two drawn after more than a screen refresh.
+  const Cell cells[] = {{0, 0}, {96, 240}, {432, 480}};
+  auto shown_like_drawn = [](const Cell& c) {
+    return shown_window::shows_drawn(c.x + 24, c.y + 24);
+  };
+  unsigned start = frame_ticks();
+  draw_tile(cells[0].x, cells[0].y, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  draw_tile(cells[1].x, cells[1].y, 2);
+  draw_tile(cells[2].x, cells[2].y, 3);
+  for (const Cell& c : cells) {
+    ASSERT_NE(harness::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0})) << "a gem's centre";
+    EXPECT_EQ(shown_window::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0}))
+        << "the window showed the cell at " << c.x << "," << c.y << " before the frame ended";
+  }
+  sleep_out_frame(start);
+  for (const Cell& c : cells)
+    EXPECT_TRUE(shown_like_drawn(c))
+        << "the cell at " << c.x << "," << c.y << " is not on the window after the frame's sleep";
+  harness::install_virtual_clock();
 }
