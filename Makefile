@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` builds and starts the game, `make test`
 # builds and runs every test (unit, end-to-end, install, and the sanitizer build).
 # Plain `make` builds the game alone; `make package` builds the Debian packages; `make clang`
-# builds every target with clang as well (CI runs it after `make test`).
+# builds every target with clang as well (CI runs it before `make test`).
 BUILD ?= build
 GAME_BUILD ?= build-game
 ASAN_BUILD ?= build-asan
