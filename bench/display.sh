@@ -2,22 +2,30 @@
 # The display benchmark: the real game under an X server of its own, the game's own
 # display choice against the library's default, side by side in one run, over the title
 # (waving, after the slide-in), a game being played and the pause. Prints one table of CPU
-# per frame, peak memory, threads, the time from exec to the first title frame and the frame
-# periods, then the ratios. A benchmark, not a test: nothing fails on its figures.
+# per frame, peak memory, threads, the time from exec to the first title frame, the frame
+# periods and the window updates the X server saw per title frame, then the ratios, and a
+# table of key-to-screen latency: from an XTEST key press in a game to the first change of
+# the man row that the X server holds. A benchmark, not a test: nothing fails on its figures.
 #
-#   bench/display.sh [--runs N] [--seconds S] [--load] [VANTRIK]
+#   bench/display.sh [--runs N] [--seconds S] [--presses P] [--classic DIR] [--load] [VANTRIK]
 #
-# --runs N     runs of each configuration, alternating; each figure is the median (3)
-# --seconds S  length of each measured phase (6)
-# --load       keeps every core but the first busy with a loop of its own while measuring
+# --runs N      runs of each configuration, alternating; each figure is the median (3)
+# --seconds S   length of each measured phase (6)
+# --presses P   key presses timed in each run (30)
+# --classic DIR also runs the game on the classic SDL 1.2 library found in DIR (for example
+#               the libSDL-1.2.so.0 unpacked from Debian's libsdl1.2debian)
+# --load        keeps every core but the first busy with a loop of its own while measuring
 # Run from the source tree (the game reads data/ from the working directory).
 set -u
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 RUNS=3
 SECONDS_PER_PHASE=6
+PRESSES=30
+CLASSIC=""
 LOAD=0
 VANTRIK=""
+KEY_LATENCY=""  # the X client that presses keys and reads the window back
 
 # The library's own choice, spelt out: SDL2's first working renderer here is opengl, the
 # window framebuffer accelerated, sdl12-compat's window at the size asked for and scaled
@@ -26,7 +34,7 @@ LIBRARY_ENV=(SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1
   SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=linear)
 
 usage() {
-  echo "usage: bench/display.sh [--runs N] [--seconds S] [--load] [VANTRIK]" >&2
+  echo "usage: bench/display.sh [--runs N] [--seconds S] [--presses P] [--classic DIR] [--load] [VANTRIK]" >&2
   exit 2
 }
 
@@ -99,6 +107,7 @@ measure_one() {
   work=$(mktemp -d)
   local extra=()
   [ "$config" = library ] && extra=("${LIBRARY_ENV[@]}")
+  [ "$config" = classic ] && extra=("LD_LIBRARY_PATH=$CLASSIC")
   mkdir -p "$work/home"
   # The exec time is noted by the shell that becomes the game, just before it does.
   HOME="$work/home" SDL_AUDIODRIVER=dummy VANTRIK_FRAME_LOG="$work/frames" bash -c \
@@ -127,8 +136,15 @@ measure_one() {
   local title play pause
   title=$(measure_phase "$pid" "$work/frames" idle_for)
   note_threads "$pid"
+  local t0 t1 updates
+  t0=$(now_us)
+  updates=$("$KEY_LATENCY" updates "$win" 3)
+  t1=$(now_us)
+  updates=$(awk -v u="$updates" -v f="$(frames_between "$work/frames" "$t0" "$t1" | wc -l)" \
+    'BEGIN { if (f > 0) printf "%.1f", u / f; else print "-" }')
   xdotool key Return
   sleep 1
+  "$KEY_LATENCY" latency "$win" "$PRESSES" >>"$out.latency.$config"
   play=$(measure_phase "$pid" "$work/frames" play_for)
   note_threads "$pid"
   xdotool key p
@@ -139,15 +155,19 @@ measure_one() {
   rss=$(status_field "$pid" VmHWM)
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  # config, CPU title/play/pause, RSS MB, threads, first frame ms, periods title/play/pause
+  # config, CPU title/play/pause, RSS MB, threads, first frame ms, periods title/play/pause,
+  # window updates per title frame
   echo "$config ${title%% *} ${play%% *} ${pause%% *} $((rss / 1024)) $THREADS_SEEN $first_ms" \
-    "${title#* } ${play#* } ${pause#* }" >>"$out"
+    "${title#* } ${play#* } ${pause#* } $updates" >>"$out"
   rm -rf "$work"
 }
 
 if [ "${1:-}" = --measure ]; then
   VANTRIK=$4
   SECONDS_PER_PHASE=$5
+  KEY_LATENCY=$6
+  PRESSES=$7
+  CLASSIC=$8
   measure_one "$2" "$3"
   exit
 fi
@@ -158,6 +178,8 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --runs) RUNS=${2:?}; shift 2 ;;
     --seconds) SECONDS_PER_PHASE=${2:?}; shift 2 ;;
+    --presses) PRESSES=${2:?}; shift 2 ;;
+    --classic) CLASSIC=$(realpath "${2:?}"); shift 2 ;;
     --load) LOAD=1; shift ;;
     -*) usage ;;
     *) VANTRIK=$1; shift ;;
@@ -166,6 +188,14 @@ done
 [ -n "$VANTRIK" ] || VANTRIK="$ROOT/build/vantrik"
 VANTRIK=$(realpath "$VANTRIK")
 [ -x "$VANTRIK" ] || { echo "no game binary at $VANTRIK" >&2; exit 1; }
+KEY_LATENCY="$(dirname "$VANTRIK")/bench/key_latency"
+[ -x "$KEY_LATENCY" ] || { echo "no key_latency beside the game (it needs libxtst-dev and libxdamage-dev)" >&2; exit 1; }
+if [ -n "$CLASSIC" ] && [ ! -e "$CLASSIC/libSDL-1.2.so.0" ]; then
+  echo "no libSDL-1.2.so.0 in $CLASSIC" >&2
+  exit 1
+fi
+CONFIGS=(game library)
+[ -n "$CLASSIC" ] && CONFIGS+=(classic)
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "bench-display needs $tool" >&2; exit 1; }
 done
@@ -175,7 +205,7 @@ RESULTS=$(mktemp)
 LOADERS=()
 stop_all() {
   for p in "${LOADERS[@]+"${LOADERS[@]}"}"; do kill "$p" 2>/dev/null; done
-  rm -f "$RESULTS"
+  rm -f "$RESULTS" "$RESULTS".latency.*
 }
 trap stop_all EXIT
 
@@ -189,10 +219,10 @@ if [ "$LOAD" = 1 ]; then
 fi
 
 for run in $(seq "$RUNS"); do
-  for config in game library; do
+  for config in "${CONFIGS[@]}"; do
     echo "run $run of $RUNS: $config" >&2
     "$ROOT/tests/e2e/with-xvfb" bash "$0" --measure "$config" "$RESULTS" "$VANTRIK" \
-      "$SECONDS_PER_PHASE" || exit 1
+      "$SECONDS_PER_PHASE" "$KEY_LATENCY" "$PRESSES" "$CLASSIC" || exit 1
   done
 done
 
@@ -211,17 +241,45 @@ summary() {
 }
 
 read -r g_title g_play g_pause g_rss g_threads g_first g_tm g_tp g_tx g_pm g_pp g_px \
-  g_zm g_zp g_zx <<<"$(summary game)"
+  g_zm g_zp g_zx g_up <<<"$(summary game)"
 read -r l_title l_play l_pause l_rss l_threads l_first l_tm l_tp l_tx l_pm l_pp l_px \
-  l_zm l_zp l_zx <<<"$(summary library)"
+  l_zm l_zp l_zx l_up <<<"$(summary library)"
+
+label() {
+  case "$1" in
+    game) echo "game's choice" ;;
+    library) echo "library default" ;;
+    classic) echo "classic SDL 1.2" ;;
+  esac
+}
 
 echo
 echo "Medians of $RUNS runs each, $SECONDS_PER_PHASE s phases$([ "$LOAD" = 1 ] && echo ', other cores busy')."
 echo
-echo "| configuration | title CPU ms/frame | play | pause | peak RSS MB | threads | first title frame ms | title period median / p99 / max ms | play period | pause period |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
-echo "| game's choice | $g_title | $g_play | $g_pause | $g_rss | $g_threads | $g_first | $g_tm / $g_tp / $g_tx | $g_pm / $g_pp / $g_px | $g_zm / $g_zp / $g_zx |"
-echo "| library default | $l_title | $l_play | $l_pause | $l_rss | $l_threads | $l_first | $l_tm / $l_tp / $l_tx | $l_pm / $l_pp / $l_px | $l_zm / $l_zp / $l_zx |"
+echo "| configuration | title CPU ms/frame | play | pause | peak RSS MB | threads | first title frame ms | title period median / p99 / max ms | play period | pause period | window updates per title frame |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
+for config in "${CONFIGS[@]}"; do
+  read -r c_title c_play c_pause c_rss c_threads c_first c_tm c_tp c_tx c_pm c_pp c_px \
+    c_zm c_zp c_zx c_up <<<"$(summary "$config")"
+  echo "| $(label "$config") | $c_title | $c_play | $c_pause | $c_rss | $c_threads | $c_first |" \
+    "$c_tm / $c_tp / $c_tx | $c_pm / $c_pp / $c_px | $c_zm / $c_zp / $c_zx | $c_up |"
+done
+echo
+echo "Key to screen, from an XTEST press in a game to the first change of the man row in the X server, $PRESSES presses a run:"
+echo
+echo "| configuration | presses | min ms | median | p99 | max | lost |"
+echo "|---|---|---|---|---|---|---|"
+for config in "${CONFIGS[@]}"; do
+  sort -n "$RESULTS.latency.$config" | awk -v name="$(label "$config")" '
+    $1 == "lost" { lost++; next }
+    { v[++n] = $1 }
+    END {
+      if (n == 0) { printf "| %s | %d | - | - | - | - | %d |\n", name, lost, lost; exit }
+      m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+      p = int(n * 0.99 + 0.999999); if (p > n) p = n
+      printf "| %s | %d | %.1f | %.1f | %.1f | %.1f | %d |\n", name, n + lost, v[1], m, v[p], v[n], lost + 0
+    }'
+done
 echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 > 0) printf "%.3f", a / b; else print "-" }'; }
 echo "game / library: title CPU $(ratio "$g_title" "$l_title") (target <= 0.125)," \

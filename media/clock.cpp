@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "media/display.h"
+
 namespace {
 unsigned library_ticks() { return SDL_GetTicks(); }
 void library_sleep(unsigned ms) { SDL_Delay(ms); }
@@ -82,15 +84,20 @@ void sleep_out(unsigned start) {
   if (sleep_fn == library_sleep)
     sleep_until_tick(start + FRAME_MS, elapsed);
   else
-    frame_sleep(FRAME_MS - elapsed);
+    sleep_fn(FRAME_MS - elapsed);
 }
 }  // namespace
 
 unsigned frame_ticks() { return ticks_fn(); }
 
-void frame_sleep(unsigned ms) { sleep_fn(ms); }
+void frame_sleep(unsigned ms) {
+  present_pushes();
+  sleep_fn(ms);
+}
 
 void sleep_out_frame(unsigned start) {
+  // What the frame drew is on the window before it sleeps.
+  present_pushes();
   if (!frame_log_checked) open_frame_log();
   if (frame_log == nullptr) {
     sleep_out(start);

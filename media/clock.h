@@ -7,6 +7,8 @@ constexpr unsigned FRAME_MS = 50;  // every frame loop runs at most 20 frames a 
 using TicksFn = unsigned (*)();
 using SleepFn = void (*)(unsigned ms);
 
+// Every sleep first shows on the window what was drawn since the last one (present_pushes),
+// so nothing the player did waits through a sleep to show.
 unsigned frame_ticks();         // milliseconds since start-up, from the installed clock
 void frame_sleep(unsigned ms);  // sleeps on the installed clock
 // Sleeps for what is left of one frame counted from `start`; a slow frame is not made up.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "media/data_dir.h"
 #include "media/sdl_access.h"
@@ -19,6 +20,32 @@ int screen_height = 0;
 namespace {
 constexpr int SPLASH_AFTER = IMG_WARNING1;  // the splash shows once this picture is in
 PushRecorder push_recorder = nullptr;
+
+// The rectangles pushed since the window last showed them. Each drawing operation pushes at
+// once; the frame hands its pushes to the library together before it sleeps, so that the
+// window shows whole frames, and shows each one before the sleep.
+constexpr int PENDING_LIMIT = 256;  // a title frame pushes some 130
+SDL_Rect pending[PENDING_LIMIT];
+int pending_count = 0;
+
+// The smallest rectangle holding both.
+SDL_Rect bounding(const SDL_Rect& a, const SDL_Rect& b) {
+  int left = a.x < b.x ? a.x : b.x;
+  int top = a.y < b.y ? a.y : b.y;
+  int right = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w;
+  int bottom = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
+  return SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                  static_cast<Uint16>(right - left), static_cast<Uint16>(bottom - top)};
+}
+
+void hold_push(const SDL_Rect& r) {
+  if (pending_count == PENDING_LIMIT) {
+    // More than a frame ever pushes: one rectangle round them all shows the same.
+    for (int i = 1; i < pending_count; i++) pending[0] = bounding(pending[0], pending[i]);
+    pending_count = 1;
+  }
+  pending[pending_count++] = r;
+}
 
 SDL_Rect to_sdl(const Rect& r) {
   return SDL_Rect{static_cast<Sint16>(r.x), static_cast<Sint16>(r.y), static_cast<Uint16>(r.w),
@@ -38,6 +65,7 @@ void show_splash() {
   const ImageEntry& splash = image_catalogue[IMG_PATIENCE];
   blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
                 (screen_height - splash.height) / 2);
+  present_pushes();  // the rest of the loading takes a while: show the splash now
 }
 
 // Without a usable display the library falls back to a driver that shows nothing, and the
@@ -94,8 +122,18 @@ bool picture_header_fits(SDL_RWops* file) {
   return true;
 }
 
+// The layout is built around the catalogue's sizes, and the drawing code places and erases
+// by them: a picture of another size is refused here, once, so nothing else measures it.
+bool has_catalogue_size(const SDL_Surface* picture, const ImageEntry& entry) {
+  if (entry.width == 0 || (picture->w == entry.width && picture->h == entry.height)) return true;
+  SDL_SetError("the picture is %dx%d pixels, not the %dx%d the game is laid out for", picture->w,
+               picture->h, entry.width, entry.height);
+  return false;
+}
+
 // Must come before the video mode is set. Without its icon the window only keeps the
-// desktop's default one, which is no reason to stop the game.
+// desktop's default one, which is no reason to stop the game. The mask goes with it because
+// classic SDL 1.2 would otherwise show the icon's transparent colour as black.
 void set_window_icon() {
   char path[1024];
   std::snprintf(path, sizeof path, "%s/icons/vantrik.bmp", data_dir());
@@ -108,10 +146,36 @@ void set_window_icon() {
     return;
   }
   SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 0, 255));
-  SDL_WM_SetIcon(icon, nullptr);
+  std::vector<Uint8> mask(static_cast<size_t>((icon->w + 7) / 8 * icon->h));
+  icon_mask(icon, mask.data());
+  SDL_WM_SetIcon(icon, mask.data());
   SDL_FreeSurface(icon);
 }
+
+Uint32 pixel_at(const SDL_Surface* surface, int x, int y) {
+  const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
+                   x * surface->format->BytesPerPixel;
+  switch (surface->format->BytesPerPixel) {
+    case 1: return *p;
+    case 2: return *reinterpret_cast<const Uint16*>(p);
+    case 3:
+      return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
+                                             : p[0] << 16 | p[1] << 8 | p[2];
+    default: return *reinterpret_cast<const Uint32*>(p);
+  }
+}
 }  // namespace
+
+void icon_mask(SDL_Surface* icon, Uint8* mask) {
+  const int row_bytes = (icon->w + 7) / 8;
+  std::memset(mask, 0, static_cast<size_t>(row_bytes * icon->h));
+  SDL_LockSurface(icon);
+  for (int y = 0; y < icon->h; y++)
+    for (int x = 0; x < icon->w; x++)
+      if (pixel_at(icon, x, y) != icon->format->colorkey)
+        mask[y * row_bytes + x / 8] |= static_cast<Uint8>(0x80 >> (x % 8));
+  SDL_UnlockSurface(icon);
+}
 
 void start_video() {
   choose_video_settings();
@@ -158,6 +222,10 @@ void load_images() {
       file = nullptr;
     }
     SDL_Surface* loaded = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+    if (loaded != nullptr && !has_catalogue_size(loaded, image_catalogue[id])) {
+      SDL_FreeSurface(loaded);
+      loaded = nullptr;
+    }
     if (loaded == nullptr) {
       std::fprintf(stderr, "%s: can't load: %s\n", path, SDL_GetError());
       SDL_Quit();
@@ -193,7 +261,19 @@ void push_rect(const Rect& rect) {
   // wholly off the window pushes nothing.
   if (rect.w <= 0 || rect.h <= 0) return;
   if (push_recorder) push_recorder(rect);
-  SDL_UpdateRect(screen, rect.x, rect.y, static_cast<Uint32>(rect.w), static_cast<Uint32>(rect.h));
+  hold_push(to_sdl(rect));
+}
+
+void present_pushes() {
+  if (pending_count == 0 || screen == nullptr) return;
+  // Classic SDL sends each rectangle to the X server here, with one round trip for all.
+  SDL_UpdateRects(screen, pending_count, pending);
+  pending_count = 0;
+  // sdl12-compat copies the rectangles into its texture but shows a partial update only at
+  // its next event poll or delay, or at a later update once a screen refresh has passed
+  // (which would show a frame half drawn). Its delay shows what it holds at once; a delay
+  // of nothing costs no time.
+  SDL_Delay(0);
 }
 
 void clear_screen() {

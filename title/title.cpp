@@ -40,6 +40,13 @@ int nonzero_speed() {
   return d;
 }
 
+// The x of title row `row` in a waving frame: centre + 5 sin of 5 * (wave_clock + row)
+// degrees, truncated towards zero.
+int wave_x(int centre, int wave_clock, int row) {
+  double a = WAVE_STEP_DEGREES * (wave_clock + row) * PI / 180.0;
+  return static_cast<int>(centre + WAVE_SWING * std::sin(a));
+}
+
 void draw_title(const TitleState& t) {
   int w = image_width(IMG_TITLE), h = image_height(IMG_TITLE);
   int centre = (SCREEN_WIDTH - w) / 2;
@@ -131,6 +138,8 @@ void run_frame(TitleState& t) {
   draw_title(t);
   t.author_timer++;
   if (t.author_timer > AUTHOR_SHOWS_AFTER) move_author(t);
+  // Before the poll, so that a pad taken up now is read in this very frame.
+  look_for_joystick();
   poll_input();
   act_on_key(t);
   if (any_joystick_button()) t.finish = 1;
@@ -138,11 +147,6 @@ void run_frame(TitleState& t) {
   if (music_wanted()) play_music(MUSIC_TITLE);
 }
 }  // namespace
-
-int wave_x(int centre, int wave_clock, int row) {
-  double a = WAVE_STEP_DEGREES * (wave_clock + row) * PI / 180.0;
-  return static_cast<int>(centre + WAVE_SWING * std::sin(a));
-}
 
 int title_screen() {
   TitleState t = open_title();

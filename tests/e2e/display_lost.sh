@@ -25,7 +25,8 @@ trap 'exit 130' INT
 start_server() {
   local ready="$WORK/display"
   : >"$ready"
-  Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp -noreset 3>"$ready" 2>"$WORK/xvfb.log" &
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp -noreset \
+    3>"$ready" </dev/null >/dev/null 2>"$WORK/xvfb.log" &
   SERVER=$!
   local tries=0
   until grep -q '^[0-9]' "$ready"; do

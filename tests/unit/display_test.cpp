@@ -1,10 +1,15 @@
 /** @file display_test.cpp  The drawing primitives on the real window surface: what each
- *  draws and exactly which rectangles it pushes. */
+ *  draws and exactly which rectangles it pushes, and when the window shows a frame. */
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "media/clock.h"
 #include "media/display.h"
 #include "media/sdl_access.h"
 #include "support/harness.h"
+#include "support/shown_window.h"
 
 namespace {
 using harness::describe;
@@ -19,6 +24,25 @@ class Display : public ::testing::Test {
   }
 };
 }  // namespace
+
+// The icon's mask marks every pixel but the colour key's, in the library's layout: the
+// leftmost pixel in the top bit, each row padded to whole bytes (a 10-pixel row takes two).
+TEST_F(Display, IconMaskShowsAllButTheColourKey) {
+  const SDL_Rect shown[] = {{0, 0, 1, 1}, {7, 0, 1, 1}, {8, 0, 1, 1}, {9, 1, 1, 1}};
+  const Uint8 want[] = {0x81, 0x80, 0x00, 0x40};
+  for (int depth : {16, 24, 32}) {
+    SDL_Surface* icon = SDL_CreateRGBSurface(SDL_SWSURFACE, 10, 2, depth, 0, 0, 0, 0);
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
+    const Uint32 key = SDL_MapRGB(icon->format, 255, 0, 255);
+    SDL_FillRect(icon, nullptr, key);
+    for (SDL_Rect r : shown) SDL_FillRect(icon, &r, SDL_MapRGB(icon->format, 20, 200, 90));
+    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, key);
+    Uint8 mask[4] = {0xff, 0xff, 0xff, 0xff};
+    icon_mask(icon, mask);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(mask[i], want[i]) << "depth " << depth << ", byte " << i;
+    SDL_FreeSurface(icon);
+  }
+}
 
 TEST_F(Display, WindowIs480By624At16Bits) {
   EXPECT_EQ(screen->w, 480);
@@ -120,14 +144,63 @@ TEST_F(Display, ClearScreenPushesTheWholeWindow) {
   EXPECT_EQ(describe(harness::pushes()), describe({{0, 0, 480, 624}}));
 }
 
+// Their sizes are the load's own check (the start-up tests give it pictures of other sizes).
 TEST_F(Display, EveryPictureIsLoadedInTheDisplayFormat) {
   for (int id = 0; id < IMAGE_COUNT; id++) {
     ASSERT_NE(images[id], nullptr) << image_catalogue[id].name;
     EXPECT_EQ(images[id]->format->BitsPerPixel, screen->format->BitsPerPixel)
         << image_catalogue[id].name;
-    if (image_catalogue[id].width != 0) {
-      EXPECT_EQ(images[id]->w, image_catalogue[id].width) << image_catalogue[id].name;
-      EXPECT_EQ(images[id]->h, image_catalogue[id].height) << image_catalogue[id].name;
-    }
   }
+}
+
+// The rest of the loading takes a while: the splash is on the window while it goes on.
+TEST_F(Display, TheLoadingSplashIsShownBeforeTheLastPictures) {
+  std::string why = shown_window::unavailable_reason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  int x = (screen_width - image_width(IMG_PATIENCE)) / 2;
+  int y = (screen_height - image_height(IMG_PATIENCE)) / 2;
+  ASSERT_TRUE(harness::area_shows_image(x, y, IMG_PATIENCE)) << "the splash was drawn";
+  int shown_like_drawn = 0, lit = 0;
+  for (int dy = 0; dy < image_height(IMG_PATIENCE); dy += 3)
+    for (int dx = 0; dx < image_width(IMG_PATIENCE); dx += 3) {
+      harness::Rgb drawn = harness::pixel(x + dx, y + dy);
+      if (drawn == harness::Rgb{0, 0, 0}) continue;
+      lit++;
+      if (shown_window::shows_drawn(x + dx, y + dy)) shown_like_drawn++;
+    }
+  ASSERT_GT(lit, 0);
+  EXPECT_EQ(shown_like_drawn, lit) << "pixels of the splash the window shows";
+}
+
+// On the real clock, what a frame draws is on the window before the frame sleeps, and the
+// window never shows part of a frame: a player's key shows in the frame that read it.
+TEST_F(Display, AFrameShowsWholeBeforeItsSleep) {
+  std::string why = shown_window::unavailable_reason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  install_clock(nullptr, nullptr);
+  clear_screen();
+  present_pushes();
+  struct Cell {
+    int x, y;
+  };
+  // Three gems on a black board, the later two drawn after more than a screen refresh.
+  const Cell cells[] = {{0, 0}, {96, 240}, {432, 480}};
+  auto shown_like_drawn = [](const Cell& c) {
+    return shown_window::shows_drawn(c.x + 24, c.y + 24);
+  };
+  unsigned start = frame_ticks();
+  draw_tile(cells[0].x, cells[0].y, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  draw_tile(cells[1].x, cells[1].y, 2);
+  draw_tile(cells[2].x, cells[2].y, 3);
+  for (const Cell& c : cells) {
+    ASSERT_NE(harness::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0})) << "a gem's centre";
+    EXPECT_EQ(shown_window::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0}))
+        << "the window showed the cell at " << c.x << "," << c.y << " before the frame ended";
+  }
+  sleep_out_frame(start);
+  for (const Cell& c : cells)
+    EXPECT_TRUE(shown_like_drawn(c))
+        << "the cell at " << c.x << "," << c.y << " is not on the window after the frame's sleep";
+  harness::install_virtual_clock();
 }
