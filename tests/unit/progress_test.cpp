@@ -447,16 +447,23 @@ TEST(Progress, TheFileKeepsItsMode) {
   }
 }
 
+// Makes temp/home a home that takes no new file, holding a progress file with `text` that
+// the player may write.
+void make_home_without_room(const PlayerTemp& temp, const std::string& text) {
+  std::string home = temp / "home";
+  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+  write_file(home + "/.vantrik", text);
+  give_to_player(home);
+  give_to_player(home + "/.vantrik");
+  ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+}
+
 TEST(Progress, AFileInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   PlayerTemp temp;
   if (!temp.skip_reason.empty()) GTEST_SKIP() << temp.skip_reason;
   std::string home = temp / "home", path = home + "/.vantrik";
-  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
-  write_file(path, "12\n");
   // The directory is not writable, the file is.
-  give_to_player(home);
-  give_to_player(path);
-  ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+  ASSERT_NO_FATAL_FAILURE(make_home_without_room(temp, "12\n"));
   int code = as_player([&] {
     int status = 0;
     std::string err = harness::capture_stderr([&] { status = write_progress(path, 18); });
@@ -687,11 +694,7 @@ TEST(Progress, SavesInPlaceKilledAtAnyMomentKeepALevel) {
   PlayerTemp temp;
   if (!temp.skip_reason.empty()) GTEST_SKIP() << temp.skip_reason;
   std::string home = temp / "home", path = home + "/.vantrik";
-  ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
-  write_file(path, "15\n");
-  give_to_player(home);
-  give_to_player(path);
-  ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+  ASSERT_NO_FATAL_FAILURE(make_home_without_room(temp, "15\n"));
   std::srand(11);
   int lost = 0;
   for (int round = 0; round < 150; round++) {
