@@ -2,9 +2,7 @@
  *  and game loop on the virtual clock, checking after every frame what a player relies on.
  *  A failure names its seed and frame, and `--seed N` plays that one game again. */
 #include <SDL.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,7 +74,13 @@ std::mt19937 input_rng;    // the player's draws; the game's own come from rand(
 unsigned seed = 0;         // the game being played
 Phase phase = TITLE;       // which loop the frames belong to
 long frame = 0;            // 50 ms frames of this phase
-volatile sig_atomic_t watched_seed = 0, watched_frame = 0;  // for the watchdog's message
+// Where a job is, for the messages when it never ends or is stopped (a sanitizer's report, a
+// crash): in memory its parent shares, which outlives the job.
+struct Watch {
+  volatile sig_atomic_t seed, frame, in_game;
+};
+Watch own_watch{};
+Watch* watch = &own_watch;
 Plan plan{};
 bool have_joystick = false;  // the virtual joystick is device 0
 bool stick_moved = false;    // a reading to return to rest next frame
@@ -487,7 +491,8 @@ unsigned virtual_ticks() { return clock_ms; }
 void on_frame() {
   frame++;
   totals.frames++;
-  watched_frame = static_cast<sig_atomic_t>(frame);
+  watch->frame = static_cast<sig_atomic_t>(frame);
+  watch->in_game = phase == GAME;
   alarm(WATCHDOG_SECONDS);
   check_state();
   if (phase == GAME) check_frame();
@@ -525,22 +530,11 @@ void write_number(long value) {
 
 void watchdog(int) {
   write_text("soak: a frame never ended: seed ");
-  write_number(watched_seed);
+  write_number(watch->seed);
   write_text(", frame ");
-  write_number(watched_frame);
+  write_number(watch->frame);
   write_text("\n");
   _exit(3);
-}
-
-// A sanitizer ends the process with its report; this names the game it stopped.
-[[maybe_unused]] void sanitizer_stopped() {
-  write_text("soak: a sanitizer stopped the game of seed ");
-  write_number(watched_seed);
-  write_text(phase == TITLE ? ", title frame " : ", game frame ");
-  write_number(watched_frame);
-  write_text(" (replay: --seed ");
-  write_number(watched_seed);
-  write_text(")\n");
 }
 
 // --- the progress file ------------------------------------------------------------------------
@@ -609,7 +603,7 @@ void draw_plan() {
 
 void play_one(unsigned game_seed) {
   seed = game_seed;
-  watched_seed = static_cast<sig_atomic_t>(seed);
+  watch->seed = static_cast<sig_atomic_t>(seed);
   input_rng.seed(seed);
   std::srand(seed);
   messages = 0;
@@ -705,9 +699,6 @@ void play_share(const Options& options, long first, long step) {
   std::string why = virtual_joystick::attach(2, STICK_BUTTONS);
   if (!why.empty()) std::fprintf(stderr, "soak: no joystick: %s\n", why.c_str());
   std::signal(SIGALRM, watchdog);
-#if defined(__SANITIZE_ADDRESS__)
-  __sanitizer_set_death_callback(sanitizer_stopped);
-#endif
   harness::end_on_termination();
   make_home();
   install_clock(virtual_ticks, virtual_sleep);
@@ -739,8 +730,14 @@ void add(Totals& sum, const Totals& t) {
 }
 
 // Each job plays its share in a process of its own and hands its totals back through a pipe.
+// A job that ends otherwise is named with the game and frame it was at.
 Totals play_in_jobs(const Options& options) {
   Totals sum{};
+  size_t watch_size = sizeof(Watch) * static_cast<size_t>(options.jobs);
+  void* shared =
+      mmap(nullptr, watch_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) std::exit(2);
+  Watch* watches = static_cast<Watch*>(shared);
   std::vector<std::pair<pid_t, int>> jobs;
   for (int j = 0; j < options.jobs; j++) {
     int fds[2];
@@ -751,38 +748,42 @@ Totals play_in_jobs(const Options& options) {
       // A run stopped from outside takes its jobs with it.
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (getppid() == 1) _exit(2);
+      watch = &watches[j];
       play_share(options, j, options.jobs);
+      std::fflush(stdout);  // the replay's lines, before _exit skips the flush
       (void)!write(fds[1], &totals, sizeof totals);
       _exit(0);
     }
     close(fds[1]);
     jobs.emplace_back(pid, fds[0]);
   }
-  for (auto [pid, fd] : jobs) {
+  for (size_t j = 0; j < jobs.size(); j++) {
+    auto [pid, fd] = jobs[j];
     Totals t{};
     bool got = read(fd, &t, sizeof t) == static_cast<ssize_t>(sizeof t);
     close(fd);
     int status = 0;
     waitpid(pid, &status, 0);
     if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "soak: a job ended without its figures (status %d)\n", status);
+      const Watch& w = watches[j];
+      std::fprintf(stderr,
+                   "soak: a job ended without its figures (status %d) in the game of seed %d, "
+                   "%s frame %d (replay: --seed %d)\n",
+                   status, static_cast<int>(w.seed), w.in_game ? "game" : "title",
+                   static_cast<int>(w.frame), static_cast<int>(w.seed));
       t.failures++;
     }
     add(sum, t);
   }
+  munmap(shared, watch_size);
   return sum;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options = read_options(argc, argv);
-  Totals sum{};
-  if (options.jobs == 1) {
-    play_share(options, 0, 1);
-    sum = totals;
-  } else {
-    sum = play_in_jobs(options);
-  }
+  // One job or more, always in processes of their own, so that a job's end can be told.
+  Totals sum = play_in_jobs(options);
   std::printf(
       "games %ld, frames %ld, levels finished %ld, interludes %ld, won games %ld, "
       "aborts %ld, pauses %ld, title quits %ld, invariant failures %ld\n",
