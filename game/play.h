@@ -8,6 +8,10 @@
 // are finished.
 void play_game();
 
+// Called right after a finished level has raised max_level; nullptr (the start) for nobody.
+using LevelReachedHook = void (*)();
+void set_level_reached_hook(LevelReachedHook hook);
+
 // Pushes a new row of random pieces in at the top, every row moving down one, and draws the
 // board; when the bottom row holds anything it sets game_done instead and changes nothing.
 // Called only by the row timer inside this file: public so that tests can push rows in.

@@ -127,6 +127,13 @@ bool picture_header_fits(SDL_RWops* file) {
   return true;
 }
 
+// A browser page has no window icon; the page's own icon stands for it.
+#ifdef __EMSCRIPTEN__
+constexpr bool HAS_WINDOW_ICON = false;
+#else
+constexpr bool HAS_WINDOW_ICON = true;
+#endif
+
 // Must come before the video mode is set. Without its icon the window only keeps the
 // desktop's default one, which is no reason to stop the game.
 void set_window_icon() {
@@ -163,7 +170,7 @@ void open_window() {
   choose_window_scale();
   screen_width = SCREEN_WIDTH;
   screen_height = SCREEN_HEIGHT;
-  set_window_icon();
+  if (HAS_WINDOW_ICON) set_window_icon();
   screen = SDL_SetVideoMode(screen_width, screen_height, SCREEN_BITS_PER_PIXEL, SDL_HWSURFACE);
   if (screen == nullptr) {
     std::fprintf(stderr, "Couldn't set 480x624 16-bit video mode.\n%s\n", SDL_GetError());
@@ -200,7 +207,16 @@ void load_images() {
   }
 }
 
-void quit_library() { SDL_Quit(); }
+#ifdef __EMSCRIPTEN__
+extern "C" void web_show_ended();
+#endif
+
+void quit_library() {
+  SDL_Quit();
+#ifdef __EMSCRIPTEN__
+  web_show_ended();  // a page cannot close its tab: it says that the game has ended
+#endif
+}
 
 LibraryVersion compiled_library_version() {
   return {SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL};
