@@ -115,10 +115,9 @@ void complete_level() {
     game_done = 1;
     won = 1;
   }
-  if (level > max_level) {
-    max_level = level > LAST_LEVEL ? LAST_LEVEL : level;
-    if (level_reached_hook) level_reached_hook();
-  }
+  int reached_before = max_level;
+  if (level > max_level) max_level = level > LAST_LEVEL ? LAST_LEVEL : level;
+  if (max_level > reached_before && level_reached_hook) level_reached_hook();
   if (level == INTERLUDE_LEVEL) uh_oh_interlude();
   start_level();
   drop_timer = 0;
