@@ -4,6 +4,7 @@ throw change the board, Q ends the game with the page's own ending, and the leve
 survives a reload. The screen is read the way the end-to-end tests read the desktop window.
 
 Usage: web_test.py WEB_BUILD_DIR E2E_SCREEN DATA_DIR [--measure SECONDS]
+(--measure prints the frame pacing and the browser's processor use instead.)
 Exits 77 (skipped) with the reason when the web build, Chromium or a tool is missing."""
 import argparse
 import functools
@@ -35,6 +36,19 @@ KEYS = {
     "q": ("q", "KeyQ", 81, "q"),
     "Escape": ("Escape", "Escape", 27, None),
 }
+
+# For --measure: when each frame's sleep ends (the game's only timed waits, longer than 0).
+TIME_FRAMES = """
+window.frame_wakes = [];
+var later = window.setTimeout;
+window.setTimeout = function(callback, ms) {
+  if (!(ms > 0)) return later.apply(window, arguments);
+  return later.call(window, function() {
+    frame_wakes.push(performance.now());
+    return callback.apply(this, arguments);
+  }, ms);
+};
+"""
 
 COUNT_MUSIC = """
 window.music_requests = 0;
@@ -254,8 +268,47 @@ def play(game):
         game.wait_for(f"the level display to show {want}", 10, lambda: game.shows_level(want))
 
 
+def cpu_seconds(pgid):
+    """The processor time so far of every process in the browser's session."""
+    ticks = 0
+    for entry in os.listdir("/proc"):
+        try:
+            fields = open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        if int(fields[2]) == pgid:  # the fields after the name start at the state
+            ticks += int(fields[11]) + int(fields[12])
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def measure(game, seconds):
+    """Frame pacing and the browser's processor use, on the title and then in a game."""
+    took = game.load()
+    print(f"time to the title: {took:.2f} s")
+    for what in ("title", "game"):
+        if what == "game":
+            game.press("Return")
+            game.wait_for("the game", 20, lambda: game.man_in(5))
+        game.browser.evaluate("frame_wakes.length = 0")
+        cpu, wall = cpu_seconds(game.browser.process.pid), time.monotonic()
+        time.sleep(seconds)
+        cpu, wall = cpu_seconds(game.browser.process.pid) - cpu, time.monotonic() - wall
+        wakes = game.browser.evaluate("frame_wakes")
+        periods = sorted(b - a for a, b in zip(wakes, wakes[1:]))
+        if not periods:
+            raise Failure("no frame woke from its sleep")
+        at = lambda share: periods[min(len(periods) - 1, int(share * len(periods)))]
+        print(f"{what}: {len(periods)} frames, period median {at(0.5):.1f} ms, "
+              f"10% {at(0.1):.1f}, 90% {at(0.9):.1f}, max {periods[-1]:.1f}; "
+              f"browser CPU {100 * cpu / wall:.1f}% of one core")
+
+
 def check_console(browser):
     lines = browser.console_lines()
+    # Chromium's empty gamepad slots are no joysticks.
+    if "Warning - No joysticks." not in lines:
+        raise Failure("the game found a joystick where the browser has none:\n  " +
+                      "\n  ".join(lines[:20]))
     # The emulation's messages that would mean a gap of its has come back.
     bad = [l for l in lines if "exception" in l or "Aborted" in l or "null function" in l
            or "Cannot find preloaded" in l or "NotAllowedError" in l]
@@ -268,6 +321,8 @@ def main():
     parser.add_argument("web_build")
     parser.add_argument("screen_tool")
     parser.add_argument("data")
+    parser.add_argument("--measure", type=float, metavar="SECONDS",
+                        help="instead of the test, time the frames and the processor use")
     args = parser.parse_args()
 
     missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
@@ -300,11 +355,15 @@ def main():
         browser = Browser(chromium, 30)
         game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
                     args.screen_tool, args.data, work)
+        if args.measure:
+            browser.call("Page.addScriptToEvaluateOnNewDocument", source=TIME_FRAMES)
+            measure(game, args.measure)
+            return 0
         play(game)
         check_console(browser)
         print("-- ok")
         return 0
-    except Failure as failure:
+    except (Failure, RuntimeError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         if browser is not None:
             print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
