@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace shown_window {
 namespace {
@@ -78,6 +79,14 @@ harness::Rgb pixel(int x, int y) {
   std::uint8_t r = 0, g = 0, b = 0;
   sdl2.get_rgb(value, shown->format, &r, &g, &b);
   return {r, g, b};
+}
+
+bool shows_drawn(int x, int y) {
+  constexpr int ROUNDING = 4;
+  harness::Rgb shown = pixel(x, y);
+  harness::Rgb drawn = harness::pixel(x, y);
+  return std::abs(shown.r - drawn.r) <= ROUNDING && std::abs(shown.g - drawn.g) <= ROUNDING &&
+         std::abs(shown.b - drawn.b) <= ROUNDING;
 }
 
 }  // namespace shown_window

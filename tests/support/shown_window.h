@@ -14,5 +14,8 @@ std::string unavailable_reason();
 
 // The colour the window shows at (x, y) in game pixels: what the library last presented.
 harness::Rgb pixel(int x, int y);
+// True when the window shows at (x, y) the colour the game's surface holds there; the
+// window's 24-bit copy of a 16-bit colour may round a step apart from the surface's.
+bool shows_drawn(int x, int y);
 
 }  // namespace shown_window

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "media/clock.h"
@@ -138,6 +137,25 @@ TEST_F(Display, EveryPictureIsLoadedInTheDisplayFormat) {
   }
 }
 
+// The rest of the loading takes a while: the splash is on the window while it goes on.
+TEST_F(Display, TheLoadingSplashIsShownBeforeTheLastPictures) {
+  std::string why = shown_window::unavailable_reason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  int x = (screen_width - image_width(IMG_PATIENCE)) / 2;
+  int y = (screen_height - image_height(IMG_PATIENCE)) / 2;
+  ASSERT_TRUE(harness::area_shows_image(x, y, IMG_PATIENCE)) << "the splash was drawn";
+  int shown_like_drawn = 0, lit = 0;
+  for (int dy = 0; dy < image_height(IMG_PATIENCE); dy += 3)
+    for (int dx = 0; dx < image_width(IMG_PATIENCE); dx += 3) {
+      harness::Rgb drawn = harness::pixel(x + dx, y + dy);
+      if (drawn == harness::Rgb{0, 0, 0}) continue;
+      lit++;
+      if (shown_window::shows_drawn(x + dx, y + dy)) shown_like_drawn++;
+    }
+  ASSERT_GT(lit, 0);
+  EXPECT_EQ(shown_like_drawn, lit) << "pixels of the splash the window shows";
+}
+
 // On the real clock, what a frame draws is on the window before the frame sleeps, and the
 // window never shows part of a frame: a player's key shows in the frame that read it.
 TEST_F(Display, AFrameShowsWholeBeforeItsSleep) {
@@ -151,12 +169,8 @@ TEST_F(Display, AFrameShowsWholeBeforeItsSleep) {
   };
   // Three gems on a black board, the later two drawn after more than a screen refresh.
   const Cell cells[] = {{0, 0}, {96, 240}, {432, 480}};
-  // The window's 24-bit copy of a 16-bit colour may round a step apart from the surface's.
   auto shown_like_drawn = [](const Cell& c) {
-    harness::Rgb shown = shown_window::pixel(c.x + 24, c.y + 24);
-    harness::Rgb drawn = harness::pixel(c.x + 24, c.y + 24);
-    return std::abs(shown.r - drawn.r) <= 4 && std::abs(shown.g - drawn.g) <= 4 &&
-           std::abs(shown.b - drawn.b) <= 4;
+    return shown_window::shows_drawn(c.x + 24, c.y + 24);
   };
   unsigned start = frame_ticks();
   draw_tile(cells[0].x, cells[0].y, 1);
