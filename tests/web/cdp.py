@@ -121,6 +121,9 @@ class Browser:
             self.call("Input.dispatchKeyEvent", type="rawKeyDown", autoRepeat=True, **params)
         self.call("Input.dispatchKeyEvent", type="keyUp", **params)
 
+    def move(self, x, y):
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y, button="none")
+
     def click(self, x, y, button="left"):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,

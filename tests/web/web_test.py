@@ -224,6 +224,15 @@ def play(game):
     game.step(5, game.click, 400, 550)  # right of him in his row
     game.step(4, game.click, 20, 600)  # left of him, in the panel
 
+    print("-- the mouse shows the game's cursors: one over the board, another beside the man")
+    cursors = []
+    for x, y in ((240, 200), (20, 550)):
+        game.browser.move(game.left + x, game.top + y)
+        time.sleep(0.2)
+        cursors.append(game.browser.evaluate("document.getElementById('canvas').style.cursor"))
+    if not all(c.startswith("url(") for c in cursors) or cursors[0] == cursors[1]:
+        raise Failure(f"the cursors over the board and beside the man are {cursors}")
+
     print("-- a held arrow repeats: the man walks on while it is held")
     game.browser.hold_key(*KEYS["Right"][:3], 0.4)
     game.snap()
