@@ -119,19 +119,20 @@ mergeInto(LibraryManager.library, {
   // The emulation gives the arrow keys SDL2-style codes (1103 to 1106) where SDL 1.2 has 273
   // to 276, lets the browser's own key repeat through at the system's pace, and makes
   // SDL_EnableKeyRepeat do nothing. The game calls this once at start-up, before it reads a
-  // key: the arrows get their SDL 1.2 codes, the browser's repeats are dropped, and a held
-  // key repeats after `delay` ms, then every `interval` ms.
+  // key: the arrows get their SDL 1.2 codes, the browser's repeats are dropped, and the key
+  // pressed last repeats while held, after `delay` ms and then every `interval` ms, as in
+  // SDL 1.2.
   SDL_EnableKeyRepeat__deps: ['$SDL'],
   SDL_EnableKeyRepeat: function(delay, interval) {
     SDL.keyCodes[37] = 276;  // left
     SDL.keyCodes[38] = 273;  // up
     SDL.keyCodes[39] = 275;  // right
     SDL.keyCodes[40] = 274;  // down
-    var held = {};  // timers by DOM key code
-    var stop = function(code) {
-      clearTimeout(held[code]);
-      clearInterval(held[code]);
-      delete held[code];
+    var held = {code: 0, timer: 0};
+    var stop = function() {
+      clearTimeout(held.timer);
+      clearInterval(held.timer);
+      held.code = 0;
     };
     var repeat = function(code) {
       SDL.events.push({type: 'keydown', keyCode: code, location: 0, preventDefault: function() {}});
@@ -143,18 +144,18 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         return;
       }
-      var code = event.keyCode;
-      stop(code);
+      stop();
       if (delay <= 0) return;
-      held[code] = setTimeout(function() {
-        held[code] = setInterval(function() { repeat(code); }, interval);
+      var code = held.code = event.keyCode;
+      held.timer = setTimeout(function() {
+        held.timer = setInterval(function() { repeat(code); }, interval);
         repeat(code);
       }, delay);
     }, true);
-    window.addEventListener('keyup', function(event) { stop(event.keyCode); }, true);
-    window.addEventListener('blur', function() {
-      for (var code in held) stop(code);
+    window.addEventListener('keyup', function(event) {
+      if (event.keyCode == held.code) stop();
     }, true);
+    window.addEventListener('blur', stop, true);
     return 0;
   },
 
