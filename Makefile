@@ -31,7 +31,7 @@ deps:
 
 # Everything, warnings as errors, as CI builds it.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=ON -DVANTRIK_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=ON -DVANTRIK_WERROR=ON -DVANTRIK_WEB_BUILD=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build web format-check

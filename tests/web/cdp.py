@@ -18,6 +18,7 @@ CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--disable-default-apps",
     "--disable-extensions", "--mute-audio", "--window-size=800,900",
+    "--disable-dev-shm-usage",  # a CI container's /dev/shm is often too small for it
     "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1",
 ]
 VIEW_WIDTH, VIEW_HEIGHT = 640, 760
@@ -60,8 +61,12 @@ class Browser:
             self.call(domain + ".enable")
         # Room for the whole page at one device pixel per CSS pixel, whatever the window's
         # frame takes.
+        self.zoom(1)
+
+    def zoom(self, factor):
+        """Device pixels per CSS pixel, as a zoomed page or a high-density screen has them."""
         self.call("Emulation.setDeviceMetricsOverride", width=VIEW_WIDTH, height=VIEW_HEIGHT,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=factor, mobile=False)
 
     def log_text(self):
         self.log.flush()

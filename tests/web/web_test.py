@@ -185,6 +185,34 @@ class Game:
             " FS.syncfs(false, function(e) { done(e ? String(e) : 'ok'); }); })")
 
 
+def read_bmp(path):
+    """Width, height and a function giving the (r, g, b) at x, y of a 24-bit BMP."""
+    data = open(path, "rb").read()
+    start = int.from_bytes(data[10:14], "little")
+    width = int.from_bytes(data[18:22], "little")
+    height = int.from_bytes(data[22:26], "little", signed=True)
+    stride = (width * 3 + 3) // 4 * 4
+
+    def at(x, y):
+        row = height - 1 - y if height > 0 else y
+        i = start + row * stride + x * 3
+        return data[i:i + 3]
+    return width, abs(height), at
+
+
+def blurred_blocks(path):
+    """Of a picture taken at two device pixels per CSS pixel, the 2x2 blocks whose pixels
+    differ: a canvas scaled up smoothly has them along every edge, a sharp one none."""
+    width, height, at = read_bmp(path)
+    blurred = 0
+    for y in range(0, height - 1, 2):
+        for x in range(0, width - 1, 2):
+            corner = at(x, y)
+            if at(x + 1, y) != corner or at(x, y + 1) != corner or at(x + 1, y + 1) != corner:
+                blurred += 1
+    return width, height, blurred
+
+
 def music_requests(game):
     return game.browser.evaluate("window.music_requests")
 
@@ -267,6 +295,18 @@ def play(game):
     stored = game.stored_progress()
     if stored != "10\n":
         raise Failure(f"after a reload the progress file holds {stored!r}, not '10\\n'")
+
+    print("-- zoomed to twice the size, the game's pixels stay sharp squares")
+    game.browser.zoom(2)
+    try:
+        game.snap()
+        width, height, blurred = blurred_blocks(game.shot)
+    finally:
+        game.browser.zoom(1)
+    if (width, height) != (2 * WIDTH, 2 * HEIGHT):
+        raise Failure(f"the zoomed canvas showed at {width}x{height}, not twice {WIDTH}x{HEIGHT}")
+    if blurred > 0:
+        raise Failure(f"zoomed to twice the size, {blurred} blocks of 2x2 pixels are blurred")
 
     print("-- a level reached of 12, stored earlier, is offered after a reload")
     game.store_progress("12\n")
