@@ -1,15 +1,17 @@
 # The two commands of the README: `make run` builds and starts the game, `make test`
 # builds and runs every test (unit, end-to-end, install, the browser build in headless
 # Chromium, and the sanitizer build). Plain `make` builds the game alone; `make package`
-# builds the Debian package, `make web` the browser build.
+# builds the Debian packages; `make web` the browser build; `make clang` builds every target
+# with clang as well (CI runs it before `make test`).
 BUILD ?= build
 GAME_BUILD ?= build-game
 ASAN_BUILD ?= build-asan
 PACKAGE_BUILD ?= build-package
+CLANG_BUILD ?= build-clang
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: game run test build deps player-deps package-deps web-deps format-check assets bench bench-display package clean soak web
+.PHONY: game run test build clang deps player-deps package-deps web-deps format-check assets bench bench-display package clean soak web
 
 # The game alone, in a build dir of its own: no tests and no generators to build, and only
 # the player's packages to install.
@@ -33,6 +35,12 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=ON -DVANTRIK_WERROR=ON -DVANTRIK_WEB_BUILD=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Every target once more with Debian's other compiler, warnings as errors; the tests run
+# in the g++ builds only.
+clang: deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=ON -DVANTRIK_WERROR=ON
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 test: build web format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -73,8 +81,10 @@ soak: deps
 bench-display: build
 	bench/display.sh $(BENCH_ARGS) ./$(BUILD)/vantrik
 
+# A distribution names itself, for example
+#   make package PACKAGE_OPTIONS='-DVANTRIK_MAINTAINER="Jane Doe <jane@example.org>" -DVANTRIK_URL=https://...'
 package: package-deps
-	JOBS=$(JOBS) scripts/package $(PACKAGE_BUILD)
+	JOBS=$(JOBS) scripts/package $(PACKAGE_BUILD) $(PACKAGE_OPTIONS)
 
 clean:
-	rm -rf $(BUILD) $(GAME_BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(GAME_BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(CLANG_BUILD) $(WEB_BUILD)

@@ -8,9 +8,11 @@
 #include "game/board.h"
 #include "game/clearing.h"
 #include "game/play.h"
+#include "media/device_watch.h"
 #include "media/display.h"
 #include "media/input.h"
 #include "support/harness.h"
+#include "support/temp_dir.h"
 #include "title/title.h"
 
 namespace {
@@ -33,6 +35,37 @@ void title_frames(benchmark::State& state) {
   state.counters["frame"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES_PER_RUN,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The title with no pad in use, as the look for a new one sees the devices: a directory
+// watched and quiet (one read a frame), or no watch (a restart of the joystick subsystem
+// every two seconds).
+void title_frames_watched(benchmark::State& state) {
+  harness::TempDir quiet{"vantrik-bench"};
+  watch_input_devices(quiet.path().c_str());
+  title_frames(state);
+}
+
+void title_frames_unwatched(benchmark::State& state) {
+  watch_input_devices("");
+  title_frames(state);
+  watch_input_devices(INPUT_DEVICE_DIR);
+}
+
+// One look with nothing new, and one restart of the joystick subsystem.
+void look_for_joystick_quiet(benchmark::State& state) {
+  harness::TempDir quiet{"vantrik-bench"};
+  watch_input_devices(quiet.path().c_str());
+  for (auto _ : state) look_for_joystick();
+  watch_input_devices(INPUT_DEVICE_DIR);
+}
+
+void joystick_restart(benchmark::State& state) {
+  for (auto _ : state) {
+    note_input_devices_changed(1);
+    harness::clock().now += DEVICES_SETTLE_MS;
+    look_for_joystick();
+  }
 }
 
 // Level 13 starts with ten rows and brings a row every 75 frames: a busy board.
@@ -63,6 +96,10 @@ void draw_numbers(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(title_frames)->Unit(benchmark::kMillisecond);
+BENCHMARK(title_frames_watched)->Unit(benchmark::kMillisecond);
+BENCHMARK(title_frames_unwatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(look_for_joystick_quiet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(joystick_restart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(game_frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(clear_full_board)->Unit(benchmark::kMicrosecond);
 BENCHMARK(draw_numbers)->Unit(benchmark::kMicrosecond);

@@ -1,76 +1,99 @@
-# What `cmake --install` puts where, and the Debian package CPack makes of it: the game, its
-# data, the desktop entry, the icons, the AppStream metainfo and the man page. Tests, tools
-# and benchmarks are not installed.
+# What `cmake --install` puts where, in two components, and the two Debian packages CPack
+# makes of them: `game` (vantrik: the binary, the desktop entry, the icons, the metainfo, the
+# man page and the docs) and `data` (vantrik-data: the pictures, sounds and music the game
+# reads at run time, the same on every architecture). Tests, tools and benchmarks are not
+# installed.
 set(VANTRIK_URL "" CACHE STRING
-    "The project's home page, named in the metainfo and the package (left out when empty)")
+    "The project's home page, named in the metainfo and the packages (left out when empty)")
 set(VANTRIK_SCREENSHOTS_URL "" CACHE STRING
     "Where title.png, game.png and gameover.png of docs/ are served, for the metainfo (no screenshots when empty)")
-set(VANTRIK_MAINTAINER "The Vantrik developers" CACHE STRING "The Maintainer of the Debian package")
+# A distribution sets its own, as "Name <address>"; the default names no address, which is
+# all the project can honestly say.
+set(VANTRIK_MAINTAINER "The Vantrik developers" CACHE STRING
+    "The Maintainer of the Debian packages and the signer of their changelog, as \"Name <address>\"")
 
 # Whatever the packager's umask, the installed tree is readable by every player.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(VANTRIK_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(DATA_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vantrik-data)
+set(DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 
-install(TARGETS vantrik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installs a compressed copy of FILE as NAME.gz in DESTINATION, for COMPONENT, with any
+# further install() options; -n keeps the bytes free of dates. Without gzip, the file goes
+# uncompressed.
+find_program(GZIP_PROGRAM gzip)
+function(install_compressed file name destination component)
+  if(NOT GZIP_PROGRAM)
+    install(FILES ${file} DESTINATION ${destination} RENAME ${name} COMPONENT ${component} ${ARGN})
+    return()
+  endif()
+  set(copy ${DIST_OUT}/${component}/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
+    COMMAND ${GZIP_PROGRAM} -9nf ${copy}
+    DEPENDS ${file}
+    COMMENT "Compressing ${name} for ${component}"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "compress_${component}_${name}" target)
+  add_custom_target(${target} ALL DEPENDS ${copy}.gz)
+  install(FILES ${copy}.gz DESTINATION ${destination} COMPONENT ${component} ${ARGN})
+endfunction()
+
+# Writes CONTENT to FILE only when it differs, so that what is made from it is not remade on
+# every configure.
+function(write_if_changed file content)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${content}")
+endfunction()
+
+install(TARGETS vantrik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/images ${CMAKE_SOURCE_DIR}/data/sounds
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrik)
-install(FILES ${CMAKE_SOURCE_DIR}/data/icons/vantrik.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrik/icons)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrik COMPONENT data)
+install(FILES ${CMAKE_SOURCE_DIR}/data/icons/vantrik.bmp
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrik/icons COMPONENT data)
 foreach(size ${VANTRIK_ICON_SIZES})
   install(FILES ${CMAKE_SOURCE_DIR}/data/icons/hicolor/${size}x${size}/apps/vantrik.png
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps COMPONENT game)
 endforeach()
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/vantrik.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/vantrik.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT game)
 
 set(METAINFO_IN ${CMAKE_CURRENT_LIST_DIR}/vantrik.metainfo.xml.in)
-set(METAINFO_OUT ${CMAKE_BINARY_DIR}/dist/vantrik.metainfo.xml)
+set(METAINFO_OUT ${DIST_OUT}/vantrik.metainfo.xml)
 include(${CMAKE_CURRENT_LIST_DIR}/metainfo.cmake)
-install(FILES ${METAINFO_OUT} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+install(FILES ${METAINFO_OUT} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT game)
 
-# Man pages go compressed, as Debian's policy asks; -n keeps the bytes free of dates.
-set(MAN_PAGE ${CMAKE_CURRENT_LIST_DIR}/vantrik.6)
-find_program(GZIP_PROGRAM gzip)
-if(GZIP_PROGRAM)
-  set(MAN_COPY ${CMAKE_BINARY_DIR}/dist/vantrik.6)
-  add_custom_command(OUTPUT ${MAN_COPY}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${MAN_PAGE} ${MAN_COPY}
-    COMMAND ${GZIP_PROGRAM} -9nf ${MAN_COPY}
-    DEPENDS ${MAN_PAGE}
-    COMMENT "Compressing the man page"
-    VERBATIM)
-  add_custom_target(man_page ALL DEPENDS ${MAN_COPY}.gz)
-  install(FILES ${MAN_COPY}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-else()
-  install(FILES ${MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-endif()
+# The man page names the installed README, and carries the version and date of the release.
+set(VANTRIK_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrik.6.in ${DIST_OUT}/vantrik.6 @ONLY)
+install_compressed(${DIST_OUT}/vantrik.6 vantrik.6 ${CMAKE_INSTALL_MANDIR}/man6 game)
 
-# `make package` (or cpack) in a build dir: vantrik_<version>_<arch>.deb, its library
-# dependencies worked out by dpkg-shlibdeps from the binary. Configure with
-# -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games
-# for the layout of Debian's games (the top Makefile's `package` target does).
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME vantrik)
-set(CPACK_PACKAGE_VENDOR "the Vantrik developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-gems puzzle game")
-# Lines of the long description stay short, as Debian's control files ask.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "A man walks under a board of gems, grabs the lowest run of like gems from"
-  "the column above him and throws them back up. A throw that makes a match"
-  "bursts the touching group in a chain of explosions; bombs, clocks and"
-  "wildcards help. New rows push in from the top on a timer, and the game is"
-  "over when they reach the bottom. Twenty levels, played with the keyboard,"
-  "the mouse or a game controller.")
-# A package installs under /usr whatever the build's own prefix: the game finds its data
-# relative to itself, so the tree works under any prefix.
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VANTRIK_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(VANTRIK_URL)
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VANTRIK_URL})
-endif()
-include(CPack)
+# Each package's doc dir holds the licence as its copyright file and the changelog, in the
+# form Debian reads (made from CHANGELOG.md); the game's also holds the README. The data's
+# is only for the package: a plain install has no vantrik-data.
+string(REPLACE "@MAINTAINER@" "${VANTRIK_MAINTAINER}" debian_changelog "${VANTRIK_RELEASES_TEXT}")
+write_if_changed(${DIST_OUT}/changelog "${debian_changelog}")
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright
+        COMPONENT game)
+install_compressed(${DIST_OUT}/changelog changelog ${CMAKE_INSTALL_DOCDIR} game)
+install_compressed(${CMAKE_SOURCE_DIR}/README.md README.md ${CMAKE_INSTALL_DOCDIR} game)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${DATA_DOCDIR} RENAME copyright
+        COMPONENT data_docs EXCLUDE_FROM_ALL)
+install_compressed(${DIST_OUT}/changelog changelog ${DATA_DOCDIR} data_docs EXCLUDE_FROM_ALL)
+
+# `cmake --build <dir> --target uninstall` removes what the last `cmake --install` of this
+# build dir listed, and then the game's own directories it leaves empty.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          "-DOWN_DIRECTORIES=${CMAKE_INSTALL_DATADIR}/vantrik;${CMAKE_INSTALL_DOCDIR};${DATA_DOCDIR}"
+          -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
+  COMMENT "Removing the installed files"
+  VERBATIM)
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -1,6 +1,10 @@
 # Writes the AppStream metainfo from its template: METAINFO_IN to METAINFO_OUT, with the home
 # page and the screenshots only where their addresses (VANTRIK_URL, VANTRIK_SCREENSHOTS_URL)
-# are known. Included by the build; `cmake -D... -P metainfo.cmake` for the suite's check.
+# are known, and the releases of CHANGELOG.md. Included by the build; `cmake -D... -P
+# metainfo.cmake` for the suite's check.
+include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
+vantrik_read_changelog(${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
+set(METAINFO_RELEASES "${VANTRIK_RELEASES_XML}")
 set(METAINFO_HOMEPAGE "")
 if(VANTRIK_URL)
   set(METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${VANTRIK_URL}</url>")

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "media/data_dir.h"
 #include "media/sdl_access.h"
@@ -135,7 +136,8 @@ constexpr bool HAS_WINDOW_ICON = true;
 #endif
 
 // Must come before the video mode is set. Without its icon the window only keeps the
-// desktop's default one, which is no reason to stop the game.
+// desktop's default one, which is no reason to stop the game. The mask goes with it because
+// classic SDL 1.2 would otherwise show the icon's transparent colour as black.
 void set_window_icon() {
   char path[1024];
   std::snprintf(path, sizeof path, "%s/icons/vantrik.bmp", data_dir());
@@ -148,10 +150,36 @@ void set_window_icon() {
     return;
   }
   SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 0, 255));
-  SDL_WM_SetIcon(icon, nullptr);
+  std::vector<Uint8> mask(static_cast<size_t>((icon->w + 7) / 8 * icon->h));
+  icon_mask(icon, mask.data());
+  SDL_WM_SetIcon(icon, mask.data());
   SDL_FreeSurface(icon);
 }
+
+Uint32 pixel_at(const SDL_Surface* surface, int x, int y) {
+  const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
+                   x * surface->format->BytesPerPixel;
+  switch (surface->format->BytesPerPixel) {
+    case 1: return *p;
+    case 2: return *reinterpret_cast<const Uint16*>(p);
+    case 3:
+      return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
+                                             : p[0] << 16 | p[1] << 8 | p[2];
+    default: return *reinterpret_cast<const Uint32*>(p);
+  }
+}
 }  // namespace
+
+void icon_mask(SDL_Surface* icon, Uint8* mask) {
+  const int row_bytes = (icon->w + 7) / 8;
+  std::memset(mask, 0, static_cast<size_t>(row_bytes * icon->h));
+  SDL_LockSurface(icon);
+  for (int y = 0; y < icon->h; y++)
+    for (int x = 0; x < icon->w; x++)
+      if (pixel_at(icon, x, y) != icon->format->colorkey)
+        mask[y * row_bytes + x / 8] |= static_cast<Uint8>(0x80 >> (x % 8));
+  SDL_UnlockSurface(icon);
+}
 
 void start_video() {
   choose_video_settings();

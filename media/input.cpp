@@ -2,8 +2,10 @@
 #include "media/input.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "media/clock.h"
+#include "media/device_watch.h"
 #include "media/sdl_access.h"
 
 int input_key = KEY_NONE;
@@ -89,12 +91,37 @@ int cursor_for(int x, int y) {
 }
 
 int button_state(int button) { return SDL_JoystickGetButton(joystick, button) ? 1 : 0; }
+
+// Hat 0 as the library reports it, centred on a device without one.
+int hat_state() { return SDL_JoystickNumHats(joystick) > 0 ? SDL_JoystickGetHat(joystick, 0) : 0; }
+
+// Which way the stick and the hat push together: -1 left, 1 right, 0 neither. Pushes the
+// same way count once; opposite pushes cancel out.
+int pushed_side(int axis, int hat) {
+  int stick = axis < -STICK_DEAD ? -1 : axis > STICK_DEAD ? 1 : 0;
+  int pad = ((hat & SDL_HAT_RIGHT) ? 1 : 0) - ((hat & SDL_HAT_LEFT) ? 1 : 0);
+  int sum = stick + pad;
+  return sum < 0 ? -1 : sum > 0 ? 1 : 0;
+}
+
+// The last start-up warning printed, so that looking again at the same refused pad (every
+// two seconds where no watch tells of changes) does not repeat it; "" after a usable pad or
+// an empty device list.
+char last_warning[1280] = "";  // room for the library's longest error text
+
+void warn_once(const char* format, const char* detail = "") {
+  char text[sizeof last_warning];
+  std::snprintf(text, sizeof text, format, detail);
+  if (std::strcmp(text, last_warning) == 0) return;
+  std::fputs(text, stderr);
+  std::snprintf(last_warning, sizeof last_warning, "%s", text);
+}
 }  // namespace
 
 void start_joystick() {
   use_joystick = 1;
   if (SDL_Init(SDL_INIT_JOYSTICK) < 0) {
-    std::fprintf(stderr, "Warning - Couldn't initialize SDL joystick.\n%s\n", SDL_GetError());
+    warn_once("Warning - Couldn't initialize SDL joystick.\n%s\n", SDL_GetError());
     use_joystick = 0;
   }
 }
@@ -103,24 +130,46 @@ void enable_key_repeat() { SDL_EnableKeyRepeat(100, 30); }
 
 void open_joystick() {
   if (use_joystick == 1 && SDL_NumJoysticks() <= 0) {
-    std::fprintf(stderr, "Warning - No joysticks.\n");
+    warn_once("Warning - No joysticks.\n");
     use_joystick = 0;
   }
   if (use_joystick == 1) {
     joystick = SDL_JoystickOpen(0);
     if (joystick == nullptr) {
-      std::fprintf(stderr, "Warning - Can't open joystick 1.\n%s\n", SDL_GetError());
+      warn_once("Warning - Can't open joystick 1.\n%s\n", SDL_GetError());
       use_joystick = 0;
     }
   }
   if (use_joystick == 1 && SDL_JoystickNumAxes(joystick) <= 0) {
-    std::fprintf(stderr, "Joystick doesn't have enough axes!\n");
+    warn_once("Joystick doesn't have enough axes!\n");
     use_joystick = 0;
   }
   if (use_joystick == 1 && SDL_JoystickNumButtons(joystick) < 2) {
-    std::fprintf(stderr, "Joystick doesn't have enough buttons!\n");
+    warn_once("Joystick doesn't have enough buttons!\n");
     use_joystick = 0;
   }
+  if (use_joystick == 1) last_warning[0] = '\0';
+}
+
+void look_for_joystick() {
+  if (!take_rescan_due(use_joystick)) return;
+  // The subsystem's restart frees every handle it gave out, so nothing may point into it.
+  if (joystick != nullptr) SDL_JoystickClose(joystick);
+  joystick = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  use_joystick = 1;
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) {
+    warn_once("Warning - Couldn't initialize SDL joystick.\n%s\n", SDL_GetError());
+    use_joystick = 0;
+    return;
+  }
+  // With nothing plugged in there is nothing to warn about, and a later look may find a pad.
+  if (SDL_NumJoysticks() <= 0) {
+    last_warning[0] = '\0';
+    use_joystick = 0;
+    return;
+  }
+  open_joystick();
 }
 
 void create_cursors() {
@@ -164,10 +213,13 @@ void poll_input() {
 void poll_joystick(JoystickMemory& memory) {
   if (use_joystick == 0) return;
   int a = SDL_JoystickGetAxis(joystick, 0);
-  if (a < -STICK_DEAD) {
-    if (memory.last_axis >= -STICK_DEAD || memory.repeat_phase == 1) input_key = KEY_LEFT;
-  } else if (a > STICK_DEAD) {
-    if (memory.last_axis <= STICK_DEAD || memory.repeat_phase == 1) input_key = KEY_RIGHT;
+  int hat = hat_state();
+  int side = pushed_side(a, hat);
+  int last_side = pushed_side(memory.last_axis, memory.last_hat);
+  if (side < 0) {
+    if (last_side >= 0 || memory.repeat_phase == 1) input_key = KEY_LEFT;
+  } else if (side > 0) {
+    if (last_side <= 0 || memory.repeat_phase == 1) input_key = KEY_RIGHT;
   }
   int b0 = button_state(0), b1 = button_state(1), b23 = button_state(2) + button_state(3);
   if (b1 != 0 && memory.last_button1 == 0)
@@ -176,15 +228,14 @@ void poll_joystick(JoystickMemory& memory) {
     input_key = KEY_UP;
   else if (b23 != 0 && memory.last_buttons23 == 0)
     input_key = KEY_RETURN;
-  bool held_left = a < -STICK_DEAD && memory.last_axis < -STICK_DEAD;
-  bool held_right = a > STICK_DEAD && memory.last_axis > STICK_DEAD;
-  if (held_left || held_right) {
+  if (side != 0 && side == last_side) {
     memory.repeat_phase++;
     if (memory.repeat_phase > 1) memory.repeat_phase = 0;
   } else {
     memory.repeat_phase = 0;
   }
   memory.last_axis = a;
+  memory.last_hat = hat;
   memory.last_button0 = b0;
   memory.last_button1 = b1;
   memory.last_buttons23 = b23;

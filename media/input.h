@@ -23,17 +23,19 @@ extern const unsigned char cursor_mask_bits[CURSOR_COUNT][CURSOR_BYTES];
 // loops right after the poll. Defined in input.cpp.
 extern int input_key;
 // 1 while joystick 0 is open and usable: 1 by start_joystick, 0 by it or open_joystick on any
-// failure; never set again during the run. Read before every joystick call.
+// failure; set afresh only by look_for_joystick, on the title screen. Read before every
+// joystick call.
 extern int use_joystick;
 
 // What the previous frame read from the joystick, so that only new presses count; one per
 // game, owned by the game loop, all zero at its start.
 struct JoystickMemory {
   int last_axis;       // axis 0, -32768 to 32767
+  int last_hat;        // hat 0 as the library's hat bits, 0 when centred or missing
   int last_button0;    // 1 while button 0 was held
   int last_button1;    // likewise button 1
   int last_buttons23;  // how many of buttons 2 and 3 were held
-  int repeat_phase;    // 0 or 1 while the stick is held over: it repeats every second frame
+  int repeat_phase;    // 0 or 1 while the stick or hat is held over: every second frame moves
 };
 
 // Start-up steps, in the order the start-up routine calls them; no failure here is fatal.
@@ -44,6 +46,12 @@ void enable_key_repeat();  // a held key repeats after 100 ms, then every 30 ms
 void open_joystick();
 void create_cursors();  // the four cursors from the bits above, hot spot in the middle
 void close_joystick();  // closes device 0 when it is open; at shutdown
+
+// Once a title frame, before its poll: when the device watch says a pad may have come (with
+// none in use) or gone, restarts the joystick subsystem, whose device list is fixed while it
+// runs, and takes up device 0 with the start-up checks. A warning already printed for the
+// same refusal is not repeated, and an empty device list is not reported. Never in a game.
+void look_for_joystick();
 
 // The mouse zones depend on where the man stands and on whether a game runs, which belong to
 // the game: the shell hands in &man_column and &in_game, as media/ includes nothing above it.
@@ -56,8 +64,9 @@ void set_mouse_zone_source(const int* man_column, const int* in_game);
 // panel left or right of the man's own 15-pixel strip gives KEY_LEFT or KEY_RIGHT, on it
 // nothing; a mouse motion only sets the cursor. Releases and the close request are dropped.
 void poll_input();
-// After poll_input, when use_joystick: the stick pushed past half way gives KEY_LEFT or
-// KEY_RIGHT when it gets there and every second frame while held; a new press of button 1,
+// After poll_input, when use_joystick: the stick pushed past half way, or hat 0 pushed left or
+// right, gives KEY_LEFT or KEY_RIGHT when it gets there and every second frame while held
+// (both held the same way count as one push, opposite ways as none); a new press of button 1,
 // else button 0, else button 2 or 3 overrides it with KEY_DOWN, KEY_UP or KEY_RETURN.
 void poll_joystick(JoystickMemory& memory);
 // 1 while any button of joystick 0 is held now (its state, not a new press), else 0; 0

@@ -16,3 +16,8 @@ extern SDL_Joystick* joystick;             // device 0 when use_joystick (open_j
 extern SDL_Cursor* cursors[CURSOR_COUNT];  // by CURSOR_ id (create_cursors)
 extern Mix_Chunk* sounds[SOUND_COUNT];     // by sound id, when use_sound (start_audio)
 extern Mix_Music* music[MUSIC_COUNT];      // by track, when use_sound and not no_music
+
+// The window icon's mask from its colour key: one bit a pixel, the most significant first,
+// each row padded to whole bytes, set where the pixel shows. `mask` holds (w + 7) / 8 * h
+// bytes.
+void icon_mask(SDL_Surface* icon, Uint8* mask);

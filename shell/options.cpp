@@ -8,9 +8,13 @@
 #include "media/display.h"
 #include "media/sound.h"
 
+#ifndef VANTRIK_VERSION
+#error "the build defines VANTRIK_VERSION, from the newest entry of CHANGELOG.md"
+#endif
+
 namespace {
 void print_version() {
-  std::printf("\nVantrik 0.9\n\n");
+  std::printf("\nVantrik %s\n\n", VANTRIK_VERSION);
   std::printf("February 11, 2002\n");
   std::printf("A falling-gems puzzle game, written by the Vantrik developers.\n");
   std::printf("Made by the Vantrik developers, 2026.\n\n");

@@ -7,6 +7,7 @@
 #include "game/board.h"
 #include "game/clearing.h"
 #include "media/clock.h"
+#include "media/device_watch.h"
 #include "media/display.h"
 #include "media/input.h"
 #include "media/sound.h"
@@ -16,6 +17,7 @@ void setup() {
   start_joystick();
   enable_key_repeat();
   open_joystick();
+  watch_input_devices(INPUT_DEVICE_DIR);
   open_window();
   create_cursors();
   set_mouse_zone_source(&man_column, &in_game);

@@ -131,6 +131,8 @@ void run_frame(TitleState& t) {
   draw_title(t);
   t.author_timer++;
   if (t.author_timer > AUTHOR_SHOWS_AFTER) move_author(t);
+  // Before the poll, so that a pad taken up now is read in this very frame.
+  look_for_joystick();
   poll_input();
   act_on_key(t);
   if (any_joystick_button()) t.finish = 1;

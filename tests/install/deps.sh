@@ -1,7 +1,8 @@
 # scripts/install-deps on a system without apt-get: it installs nothing, names what is
 # missing with the Debian package and what it provides, and fails only when the chosen
-# target needs something missing. The system is mimicked by a PATH holding only the
-# commands each case has.
+# target needs something missing; and for a user who is not root, through a sudo that
+# resets the environment, as the real one does. The system is mimicked by a PATH holding
+# only the commands each case has.
 source "$(dirname "$0")/lib.sh"
 
 # Runs install-deps TARGET with only the named commands on PATH; leaves status and output.
@@ -59,4 +60,34 @@ done
 for pkg in g++ pkg-config libsdl-mixer1.2-dev xvfb; do
   if names "$pkg"; then fail "install-deps web named $pkg, which it does not need: $OUT"; fi
 done
+
+note "not root: apt-get runs through sudo, and still without questions"
+# Stand-ins: id says a user, sudo keeps nothing of the caller's environment, apt-get notes
+# what it was asked and with which frontend.
+fake() {
+  printf '#!/bin/bash\n%s\n' "$2" >"$WORK/fakes/$1"
+  chmod +x "$WORK/fakes/$1"
+}
+mkdir -p "$WORK/fakes"
+fake id 'echo 1000'
+fake sudo 'echo sudo >>"$FAKE_LOG"; exec env -i FAKE_LOG="$FAKE_LOG" PATH="$PATH" "$@"'
+fake apt-get 'echo "apt-get ${DEBIAN_FRONTEND:-unset} $1" >>"$FAKE_LOG"'
+fake apt-cache 'exit 0'
+rm -rf "$WORK/bin"
+mkdir -p "$WORK/bin"
+ln -s "$(command -v bash)" "$WORK/bin/bash"
+ln -s "$(command -v env)" "$WORK/bin/env"
+export FAKE_LOG="$WORK/fake.log"
+: >"$FAKE_LOG"
+STATUS=0
+PATH="$WORK/fakes:$WORK/bin" "$E2E_ROOT/scripts/install-deps" player >"$WORK/deps.out" 2>&1 || STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "install-deps player with the stand-ins: status $STATUS; said: $(cat "$WORK/deps.out")"
+want="sudo
+apt-get noninteractive update
+sudo
+apt-get noninteractive install"
+[ "$(cat "$FAKE_LOG")" = "$want" ] || fail "apt-get was run as:
+$(cat "$FAKE_LOG")
+expected:
+$want"
 note "ok"

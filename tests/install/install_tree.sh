@@ -1,12 +1,13 @@
 # `cmake --install` into a prefix and into a DESTDIR: the tree holds the game, every data
 # file and the desktop files and nothing else; the game started from / finds its data,
 # also after the whole tree has been moved; a missing file is named by its full path, a
-# missing or broken window icon stops nothing.
+# missing or broken window icon stops nothing; the uninstall target leaves nothing of the
+# game behind.
 source "$(dirname "$0")/lib.sh"
 
 note "cmake --install --prefix: the files"
 install_build "" "$WORK/prefix"
-(cd "$WORK/prefix" && find . -type f | sed 's|^\./||') | check_file_list "the prefix" bin share
+(cd "$WORK/prefix" && find . -type f | sed 's|^\./||') | check_file_list "the prefix" expected_files bin share
 check_data_copied "$WORK/prefix" share
 
 note "the moved tree's game starts from / and quits from the title screen"
@@ -43,7 +44,23 @@ mv "$WORK/icon.bmp" "$icon"
 
 note "DESTDIR with prefix /usr"
 install_build "$WORK/root" /usr
-(cd "$WORK/root/usr" && find . -type f | sed 's|^\./||') | check_file_list "the DESTDIR tree" bin share
+(cd "$WORK/root/usr" && find . -type f | sed 's|^\./||') | check_file_list "the DESTDIR tree" expected_files bin share
 play_installed "$WORK/root/usr/bin/vantrik" "$WORK/root/usr/share/vantrik" \
   "$WORK/root/usr/share/applications/vantrik.desktop"
+note "a plain install, then the uninstall target: no file and none of the game's directories left"
+manifest="$VANTRIK_BUILD/install_manifest.txt"
+[ ! -e "$manifest" ] || cp "$manifest" "$WORK/manifest.saved"
+cmake --install "$VANTRIK_BUILD" --prefix "$WORK/plain" >"$WORK/install.log" 2>&1 ||
+  { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
+(cd "$WORK/plain" && find . -type f | sed 's|^\./||') | check_file_list "the plain install" expected_files bin share
+status=0
+cmake --build "$VANTRIK_BUILD" --target uninstall >"$WORK/uninstall.log" 2>&1 || status=$?
+if [ -e "$WORK/manifest.saved" ]; then mv "$WORK/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+[ "$status" -eq 0 ] || fail "the uninstall target failed: $(cat "$WORK/uninstall.log")"
+left=$(find "$WORK/plain" -type f)
+[ -z "$left" ] || fail "the uninstall left files: $left"
+left=$(find "$WORK/plain" -depth -type d -name 'vantrik*')
+[ -z "$left" ] || fail "the uninstall left the game's directories: $left"
+[ -d "$WORK/plain/share/applications" ] ||
+  fail "the uninstall removed share/applications, which other software shares"
 note "ok"

@@ -7,35 +7,50 @@ source "$E2E_ROOT/tests/e2e/lib.sh"
 ICON_SIZES="16 22 24 32 48 64 128 256"
 SKIP=77  # ctest's code for a test that cannot run here
 
-# Installs the build under test into ROOT with prefix PREFIX (DESTDIR when ROOT is given).
-# The component keeps the build's own install_manifest.txt, a player's record of the last
-# real install, from being overwritten by the test's.
+# Installs the build under test into ROOT with prefix PREFIX (DESTDIR when ROOT is given),
+# both components, as a plain install does. By component, so that the build's own
+# install_manifest.txt, a player's record of the last real install, is not overwritten by
+# the test's.
 install_build() {
-  local root=$1 prefix=$2
-  DESTDIR=$root cmake --install "$VANTRIK_BUILD" --prefix "$prefix" --component Unspecified \
-    >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
+  local root=$1 prefix=$2 component
+  for component in game data; do
+    DESTDIR=$root cmake --install "$VANTRIK_BUILD" --prefix "$prefix" --component "$component" \
+      >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
+  done
 }
 
-# The files an install holds, relative to its prefix, sorted, for a bin dir and a data dir.
+# The files of the game's component, relative to the prefix, for a bin dir.
+game_files() {
+  local bindir=$1 size
+  echo "$bindir/vantrik"
+  for size in $ICON_SIZES; do echo "share/icons/hicolor/${size}x$size/apps/vantrik.png"; done
+  echo share/applications/vantrik.desktop
+  echo share/metainfo/vantrik.metainfo.xml
+  echo share/man/man6/vantrik.6.gz
+  echo share/doc/vantrik/copyright
+  echo share/doc/vantrik/changelog.gz
+  echo share/doc/vantrik/README.md.gz
+}
+
+# The files of the data component, relative to the prefix, for a data dir.
+data_files() {
+  local datadir=$1
+  (cd "$E2E_ROOT/data" && find images sounds -type f) | sed "s|^|$datadir/vantrik/|"
+  echo "$datadir/vantrik/icons/vantrik.bmp"
+}
+
+# What a plain install holds, sorted: both components.
 expected_files() {
-  local bindir=$1 datadir=$2 size
-  {
-    echo "$bindir/vantrik"
-    (cd "$E2E_ROOT/data" && find images sounds -type f) | sed "s|^|$datadir/vantrik/|"
-    echo "$datadir/vantrik/icons/vantrik.bmp"
-    for size in $ICON_SIZES; do echo "share/icons/hicolor/${size}x$size/apps/vantrik.png"; done
-    echo share/applications/vantrik.desktop
-    echo share/metainfo/vantrik.metainfo.xml
-    echo share/man/man6/vantrik.6.gz
-    echo share/doc/vantrik/copyright
-  } | LC_ALL=C sort
+  { game_files "$1" && data_files "$2"; } | LC_ALL=C sort
 }
 
-# Fails unless the list of files on standard input is exactly the expected one.
+# Fails unless the list of files on standard input is exactly the one that the command
+# LISTER... prints (in any order).
 check_file_list() {
-  local what=$1 bindir=$2 datadir=$3
+  local what=$1
+  shift
   LC_ALL=C sort >"$WORK/found"
-  expected_files "$bindir" "$datadir" >"$WORK/expected"
+  "$@" | LC_ALL=C sort >"$WORK/expected"
   diff -u "$WORK/expected" "$WORK/found" >"$WORK/list.diff" ||
     fail "$what does not hold what it should (- missing, + not expected):
 $(cat "$WORK/list.diff")"

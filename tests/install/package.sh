@@ -1,41 +1,78 @@
-# The Debian package as scripts/package (`make package`) builds it: named
-# vantrik_<version>_<arch>.deb, section games, library dependencies filled in, holding the
-# game in the games layout with every data file and the desktop files; unpacked anywhere with
-# dpkg -x, its game starts from / and quits from the title screen with status 0.
+# The Debian packages as scripts/package (`make package`) builds them: vantrik_<version>_<arch>.deb
+# and vantrik-data_<version>_all.deb, section games; the game depends on the data at its own
+# version and then on sdl12-compat before classic SDL, the data on nothing; each holds its own
+# files in the games layout; the game's binary is hardened. Unpacked together anywhere with
+# dpkg -x, the game starts from / and quits from the title screen with status 0.
 source "$(dirname "$0")/lib.sh"
 
-for tool in dpkg-deb dpkg-shlibdeps; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags readelf; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (Debian package dpkg-dev), so no package can be built"
+    echo "SKIP: $tool is missing (Debian packages dpkg-dev and binutils), so no package can be built"
     exit "$SKIP"
   fi
 done
 
-note "building the package"
-JOBS=4 "$E2E_ROOT/scripts/package" "$WORK/build" >"$WORK/deb-path" 2>"$WORK/package.log" ||
+note "building the packages"
+JOBS=4 "$E2E_ROOT/scripts/package" "$WORK/build" >"$WORK/deb-paths" 2>"$WORK/package.log" ||
   { tail -n 30 "$WORK/package.log" >&2; fail "scripts/package failed"; }
-deb=$(cat "$WORK/deb-path")
-version=$(sed -n 's/^project(vantrik VERSION \([0-9.]*\) .*/\1/p' "$E2E_ROOT/CMakeLists.txt")
-[ "$(basename "$deb")" = "vantrik_${version}_$(dpkg --print-architecture).deb" ] ||
-  fail "the package is called $(basename "$deb")"
+game_deb=$(sed -n 1p "$WORK/deb-paths")
+data_deb=$(sed -n 2p "$WORK/deb-paths")
+version=$(sed -n 's/^## \([0-9.]*\) (.*)$/\1/p' "$E2E_ROOT/CHANGELOG.md" | head -n 1)
+arch=$(dpkg --print-architecture)
+[ "$(basename "$game_deb")" = "vantrik_${version}_$arch.deb" ] ||
+  fail "the game's package is called $(basename "$game_deb")"
+[ "$(basename "$data_deb")" = "vantrik-data_${version}_all.deb" ] ||
+  fail "the data's package is called $(basename "$data_deb")"
 
-note "its fields"
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = vantrik ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
-depends=$(field Depends)
-for library in 'libsdl1\.2debian' 'libsdl-mixer1\.2' 'libc6'; do
-  echo "$depends" | grep -q "$library" || fail "Depends does not name $library: $depends"
+note "their fields"
+field() { dpkg-deb -f "$1" "$2"; }
+while read -r deb name architecture; do
+  for want in "Package $name" "Version $version" "Section games" "Architecture $architecture" \
+    "Maintainer The Vantrik developers"; do
+    got=$(field "$deb" "${want%% *}")
+    [ "$got" = "${want#* }" ] || fail "$name: ${want%% *}: '$got', expected '${want#* }'"
+  done
+done <<EOF
+$game_deb vantrik $arch
+$data_deb vantrik-data all
+EOF
+[ -z "$(field "$data_deb" Depends)" ] || fail "vantrik-data depends on: $(field "$data_deb" Depends)"
+# One dependency a line, each with its alternatives.
+field "$game_deb" Depends | sed 's/, /\n/g' >"$WORK/depends"
+depends=$(cat "$WORK/depends")
+[ "$(head -n 1 "$WORK/depends")" = "vantrik-data (= $version)" ] ||
+  fail "the game's first dependency is not vantrik-data (= $version): $depends"
+# Right after the data: apt goes through the list in order, and SDL_mixer's own dependency
+# on libsdl1.2debian would otherwise bring classic SDL in first.
+sed -n 2p "$WORK/depends" |
+  grep -Eqx 'libsdl1\.2-compat-shim( \(>= [0-9.]+\))? \| libsdl1\.2debian( \(>= [0-9.]+\))?' ||
+  fail "the second dependency is not 'libsdl1.2-compat-shim (>= V) | libsdl1.2debian (>= V)': $depends"
+for library in 'libsdl-mixer1\.2' 'libc6'; do
+  grep -Eq "^$library( |$)" "$WORK/depends" || fail "Depends does not name $library: $depends"
 done
 
-note "its file list"
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' |
-  check_file_list "the package" games share/games
+note "their file lists"
+files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||'; }
+files_of "$game_deb" | check_file_list "the game's package" game_files games
+data_package_files() {
+  data_files share/games
+  printf '%s\n' share/doc/vantrik-data/copyright share/doc/vantrik-data/changelog.gz
+}
+files_of "$data_deb" | check_file_list "the data's package" data_package_files
 
-note "unpacked with dpkg -x, the game starts from / and quits"
-dpkg -x "$deb" "$WORK/unpacked"
+note "unpacked together with dpkg -x, the hardened game starts from / and quits"
+dpkg -x "$game_deb" "$WORK/unpacked"
+dpkg -x "$data_deb" "$WORK/unpacked"
+binary="$WORK/unpacked/usr/games/vantrik"
+# Debian's hardening, as readelf shows it: a position-independent executable with read-only
+# relocations bound at start-up, stack protection and fortified calls.
+readelf -h "$binary" | grep -q 'Type: *DYN' || fail "the binary is not position-independent"
+readelf -lW "$binary" | grep -q GNU_RELRO || fail "the binary has no read-only relocations (relro)"
+readelf -dW "$binary" | grep -q 'BIND_NOW' || fail "the binary is not bound now"
+symbols=$(readelf --dyn-syms -W "$binary")
+grep -q __stack_chk_fail <<<"$symbols" || fail "the binary has no stack protector"
+grep -Eq '__[a-z]+printf_chk' <<<"$symbols" || fail "the binary's printf calls are not fortified"
 check_data_copied "$WORK/unpacked/usr" share/games
-play_installed "$WORK/unpacked/usr/games/vantrik" "$WORK/unpacked/usr/share/games/vantrik" \
+play_installed "$binary" "$WORK/unpacked/usr/share/games/vantrik" \
   "$WORK/unpacked/usr/share/applications/vantrik.desktop"
 note "ok"

@@ -1,6 +1,7 @@
 # The installed desktop entry, AppStream metainfo and man page pass their own validators:
 # desktop-file-validate, appstreamcli validate --no-net (also with the home page and the
-# screenshots filled in) and man with its warnings on.
+# screenshots filled in) and man with its warnings on; the game, the man page and the
+# metainfo give the version and the date of the changelog's newest entry.
 source "$(dirname "$0")/lib.sh"
 
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream man:man-db; do
@@ -47,4 +48,15 @@ MANWIDTH=80 man --warnings -l "$page" >"$WORK/man.txt" 2>"$WORK/man.err" ||
 for section in NAME SYNOPSIS OPTIONS CONTROLS FILES ENVIRONMENT; do
   grep -q "^$section" "$WORK/man.txt" || fail "the man page has no $section section"
 done
+note "one version: the game, the man page and the metainfo give the changelog's newest"
+newest=$(sed -n 's/^## \([0-9.]*\) (\(.*\))$/\1 \2/p' "$E2E_ROOT/CHANGELOG.md" | head -n 1)
+version=${newest% *}
+date=${newest#* }
+"$WORK/prefix/bin/vantrik" --version | grep -qx "Vantrik $version" ||
+  fail "vantrik --version does not say 'Vantrik $version'"
+gzip -dc "$page" | grep -qxF ".TH VANTRIK 6 $date \"Vantrik $version\" \"Games\"" ||
+  fail "the man page's header is not of $version, $date: $(gzip -dc "$page" | grep '^\.TH')"
+first=$(grep -o '<release [^>]*>' "$share/metainfo/vantrik.metainfo.xml" | head -n 1)
+[ "$first" = "<release version=\"$version\" date=\"$date\">" ] ||
+  fail "the metainfo's newest release is $first"
 note "ok"

@@ -25,6 +25,25 @@ class Display : public ::testing::Test {
 };
 }  // namespace
 
+// The icon's mask marks every pixel but the colour key's, in the library's layout: the
+// leftmost pixel in the top bit, each row padded to whole bytes (a 10-pixel row takes two).
+TEST_F(Display, IconMaskShowsAllButTheColourKey) {
+  const SDL_Rect shown[] = {{0, 0, 1, 1}, {7, 0, 1, 1}, {8, 0, 1, 1}, {9, 1, 1, 1}};
+  const Uint8 want[] = {0x81, 0x80, 0x00, 0x40};
+  for (int depth : {16, 24, 32}) {
+    SDL_Surface* icon = SDL_CreateRGBSurface(SDL_SWSURFACE, 10, 2, depth, 0, 0, 0, 0);
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
+    const Uint32 key = SDL_MapRGB(icon->format, 255, 0, 255);
+    SDL_FillRect(icon, nullptr, key);
+    for (SDL_Rect r : shown) SDL_FillRect(icon, &r, SDL_MapRGB(icon->format, 20, 200, 90));
+    SDL_SetColorKey(icon, SDL_SRCCOLORKEY, key);
+    Uint8 mask[4] = {0xff, 0xff, 0xff, 0xff};
+    icon_mask(icon, mask);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(mask[i], want[i]) << "depth " << depth << ", byte " << i;
+    SDL_FreeSurface(icon);
+  }
+}
+
 TEST_F(Display, WindowIs480By624At16Bits) {
   EXPECT_EQ(screen->w, 480);
   EXPECT_EQ(screen->h, 624);

@@ -89,12 +89,13 @@ void paint_body(Image& image, const Pose& pose) {
   for (auto [hip, foot] :
        {std::pair{LEFT_HIP, pose.left_foot}, std::pair{RIGHT_HIP, pose.right_foot}}) {
     paint(image, capsule(hip, foot - Vec2{0, 1.5}, 2.3, TROUSERS), 5);
+    const Vec2 shoe = foot;  // a named copy: clang 14 cannot capture a structured binding
     paint(image,
           solid(
-              [foot](Vec2 p) {
-                return sd_ellipse(p, foot, {3.2, 1.7});
+              [shoe](Vec2 p) {
+                return sd_ellipse(p, shoe, {3.2, 1.7});
               },
-              [foot](Vec2 p) { return p.y < foot.y - 0.6 ? SHOE * 1.6 : SHOE; }),
+              [shoe](Vec2 p) { return p.y < shoe.y - 0.6 ? SHOE * 1.6 : SHOE; }),
           5);
   }
   const double sway = pose.lean * 0.4;
