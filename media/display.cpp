@@ -128,13 +128,11 @@ bool picture_header_fits(SDL_RWops* file) {
   return true;
 }
 
-// A browser page has no window icon; the page's own icon stands for it.
 #ifdef __EMSCRIPTEN__
-constexpr bool HAS_WINDOW_ICON = false;
+// A browser page has no window icon (the page's own icon stands for it), and emscripten's
+// SDL keeps no colour key in a pixel format, which the mask below reads.
+void set_window_icon() {}
 #else
-constexpr bool HAS_WINDOW_ICON = true;
-#endif
-
 // Must come before the video mode is set. Without its icon the window only keeps the
 // desktop's default one, which is no reason to stop the game. The mask goes with it because
 // classic SDL 1.2 would otherwise show the icon's transparent colour as black.
@@ -168,8 +166,10 @@ Uint32 pixel_at(const SDL_Surface* surface, int x, int y) {
     default: return *reinterpret_cast<const Uint32*>(p);
   }
 }
+#endif
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 void icon_mask(SDL_Surface* icon, Uint8* mask) {
   const int row_bytes = (icon->w + 7) / 8;
   std::memset(mask, 0, static_cast<size_t>(row_bytes * icon->h));
@@ -180,6 +180,7 @@ void icon_mask(SDL_Surface* icon, Uint8* mask) {
         mask[y * row_bytes + x / 8] |= static_cast<Uint8>(0x80 >> (x % 8));
   SDL_UnlockSurface(icon);
 }
+#endif
 
 void start_video() {
   choose_video_settings();
@@ -198,7 +199,7 @@ void open_window() {
   choose_window_scale();
   screen_width = SCREEN_WIDTH;
   screen_height = SCREEN_HEIGHT;
-  if (HAS_WINDOW_ICON) set_window_icon();
+  set_window_icon();
   screen = SDL_SetVideoMode(screen_width, screen_height, SCREEN_BITS_PER_PIXEL, SDL_HWSURFACE);
   if (screen == nullptr) {
     std::fprintf(stderr, "Couldn't set 480x624 16-bit video mode.\n%s\n", SDL_GetError());

@@ -160,11 +160,16 @@ mergeInto(LibraryManager.library, {
   },
 
   // The emulation counts every slot of navigator.getGamepads() that is not undefined, and
-  // Chromium fills its empty slots with null: four joysticks that are not there.
-  SDL_NumJoysticks__deps: ['$SDL'],
+  // Chromium fills its empty slots with null: four joysticks that are not there. The browser
+  // build offers no joystick at all, since the emulation's reading of a pad is untried (no
+  // pad reaches a headless browser): none is counted, as on a desktop without one.
   SDL_NumJoysticks: function() {
-    return SDL.getGamepads().filter(function(pad) { return pad; }).length;
+    return 0;
   },
+
+  // The emulation logs each call to the console, and the title screen stops the joystick
+  // subsystem every two seconds while it looks for a pad plugged in meanwhile.
+  SDL_QuitSubSystem: function(flags) {},
 
   // Files under the home directory live in the page's IndexedDB storage, which the page
   // reads in before the game starts; what the game writes there reaches it only when asked.
