@@ -15,7 +15,10 @@ set(VANTRIK_MAINTAINER "The Vantrik developers" CACHE STRING
 # Whatever the packager's umask, the installed tree is readable by every player.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The hicolor sizes of the icon: the picture generator draws these, the install puts them in
+# place and the icon and install tests check them, all from this one list.
 set(VANTRIK_ICON_SIZES 16 22 24 32 48 64 128 256)
+list(JOIN VANTRIK_ICON_SIZES "," VANTRIK_ICON_SIZE_LIST)
 set(DATA_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vantrik-data)
 set(DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 

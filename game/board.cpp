@@ -30,6 +30,18 @@ int game_done = 0;
 
 static_assert(COLUMNS * TILE_SIZE == BOARD_AREA.w && ROWS * TILE_SIZE == BOARD_AREA.h,
               "the board fills the board area");
+// draw_cell shows a piece of kind k as tile k: each kind's tile is its own picture.
+static_assert(image_catalogue[IMG_BLOCK].tile == GEM_BLOCK &&
+              image_catalogue[IMG_YELLOWGEM].tile == GEM_YELLOW &&
+              image_catalogue[IMG_DIAMOND].tile == GEM_DIAMOND &&
+              image_catalogue[IMG_DISC].tile == GEM_DISC &&
+              image_catalogue[IMG_DOT].tile == GEM_DOT &&
+              image_catalogue[IMG_BLUEGEM].tile == GEM_BLUE &&
+              image_catalogue[IMG_FUJI].tile == GEM_FUJI &&
+              image_catalogue[IMG_TRIANGLE].tile == GEM_TRIANGLE);
+static_assert(image_catalogue[IMG_BOMB].tile == BOMB &&
+              image_catalogue[IMG_STOPWATCH].tile == CLOCK &&
+              image_catalogue[IMG_WILDCARD].tile == WILDCARD && TILE_BLACK == EMPTY);
 
 namespace {
 constexpr int WIDE_LEVEL = 15;     // from here on: eight gems, and holes in new rows

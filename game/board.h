@@ -93,11 +93,11 @@ extern int game_done;
 int random_piece();
 // man_happy = 1 exactly when rows 8 to 10 are empty, else 0.
 void update_man_mood();
-// Sets up `level`: plays "begin", empties the board, fills rows 0 to n (n = level, or
-// level - 9 from level 15 on, at most 9) with random_piece, draws all 110 cells; zeroes
-// level_done, the man's hands, clock_timer, warning and drops_armed; sets the mood, lines 0,
-// lines_needed 3 * level + 2; redraws the panel. Leaves score, man_column, drop_timer,
-// game_done, the explosions and the man row alone: the game loop resets what it needs.
+// A fresh board and counters for `level`, drawn, with "begin" played. The board starts with
+// rows 0 to `level` filled, from level 15 on rows 0 to level - 9, never the bottom two. The
+// man's hands, a freeze and the warning are cleared and drops_armed is 0, so the level's
+// first timer expiry brings no row. Score, man_column, drop_timer, game_done, the explosions
+// and the man row are the game loop's to reset.
 void start_level();
 // Draws board[row][column] as its tile at the cell's place; callers pass a cell on the board.
 void draw_cell(int column, int row);

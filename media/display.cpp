@@ -128,6 +128,15 @@ bool picture_header_fits(SDL_RWops* file) {
   return true;
 }
 
+// The layout is built around the catalogue's sizes, and the drawing code places and erases
+// by them: a picture of another size is refused here, once, so nothing else measures it.
+bool has_catalogue_size(const SDL_Surface* picture, const ImageEntry& entry) {
+  if (entry.width == 0 || (picture->w == entry.width && picture->h == entry.height)) return true;
+  SDL_SetError("the picture is %dx%d pixels, not the %dx%d the game is laid out for", picture->w,
+               picture->h, entry.width, entry.height);
+  return false;
+}
+
 #ifdef __EMSCRIPTEN__
 // A browser page has no window icon (the page's own icon stands for it), and emscripten's
 // SDL keeps no colour key in a pixel format, which the mask below reads.
@@ -220,6 +229,10 @@ void load_images() {
       file = nullptr;
     }
     SDL_Surface* loaded = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+    if (loaded != nullptr && !has_catalogue_size(loaded, image_catalogue[id])) {
+      SDL_FreeSurface(loaded);
+      loaded = nullptr;
+    }
     if (loaded == nullptr) {
       std::fprintf(stderr, "%s: can't load: %s\n", path, SDL_GetError());
       SDL_Quit();

@@ -15,8 +15,9 @@ extern int screen_height;
 // process with status 1 and its message when it cannot go on.
 void start_video();  // the video subsystem
 void open_window();  // 480x624 at 16 bits, caption "Vantrik!", icon title "Vantrik"
-// The 36 pictures in id order, each converted to the window's format; the loading splash
-// shows once "warning1" is in. A missing or unreadable one: "PATH: can't load: ERROR".
+// Every picture of the catalogue in id order, each converted to the window's format; the loading
+// splash shows once "warning1" is in. A missing or unreadable one, or one not of the catalogue's
+// size where the catalogue gives one: "PATH: can't load: ERROR".
 void load_images();
 void quit_library();  // shuts the library down; the last call of a run
 
@@ -36,9 +37,9 @@ void push_rect(const Rect& rect);
 // Shows on the window everything pushed since the last call, all at once.
 void present_pushes();
 void clear_screen();  // the whole window black, pushed as one rectangle
-// Tile 0 fills the 48x48 square at (x, y) black; tile n (1 to 36) copies picture n - 1 whole
-// with its top-left corner there. Clipped to the window; pushes what landed, nothing when
-// the picture falls wholly outside.
+// Tile 0 fills the 48x48 square at (x, y) black; tile n (1 to IMAGE_COUNT) copies picture n - 1
+// whole with its top-left corner there. Clipped to the window; pushes what landed, nothing when the
+// picture falls wholly outside.
 void draw_tile(int x, int y, int tile);
 // As draw_tile, but tile 0 draws and pushes nothing: for pictures laid over the man row.
 void draw_tile_over(int x, int y, int tile);

@@ -8,6 +8,15 @@
 #include "media/device_watch.h"
 #include "media/sdl_access.h"
 
+// The key codes the game compares with are the library's own numbers, so a key event's sym
+// passes through unchanged.
+static_assert(KEY_RETURN == SDLK_RETURN && KEY_ESCAPE == SDLK_ESCAPE && KEY_SPACE == SDLK_SPACE);
+static_assert(KEY_A == SDLK_a && KEY_K == SDLK_k && KEY_L == SDLK_l && KEY_P == SDLK_p &&
+              KEY_Q == SDLK_q && KEY_S == SDLK_s && KEY_Z == SDLK_z);
+static_assert(KEY_UP == SDLK_UP && KEY_DOWN == SDLK_DOWN && KEY_RIGHT == SDLK_RIGHT &&
+              KEY_LEFT == SDLK_LEFT);
+static_assert(KEY_NONE == SDLK_LAST, "no key the library reports can read as no action");
+
 int input_key = KEY_NONE;
 int use_joystick = 0;
 SDL_Joystick* joystick = nullptr;

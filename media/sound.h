@@ -9,10 +9,10 @@ extern int use_sound;  // 1 once the device is open and the sounds are loaded
 // is loaded or started, and the sound effects still play.
 extern int no_music;
 
-// Last start-up step: use_sound 1, opens the device (44100 Hz, signed 8-bit, stereo) and
-// loads the 12 sounds, then the 4 tracks unless no_music. No audio subsystem or device only
-// warns and leaves use_sound 0 with nothing loaded; a file missing while audio is on ends
-// the process with "Couldn't load PATH: ERROR" and status 1.
+// Last start-up step: opens the device (44100 Hz, signed 8-bit, stereo) and loads every
+// sound of the catalogue, then the music tracks unless no_music. No audio subsystem or device
+// only warns and leaves use_sound 0 with nothing loaded; a file missing while audio is on
+// ends the process with "Couldn't load PATH: ERROR" and status 1.
 void start_audio();
 
 // Plays a sound id once on the highest-numbered idle channel; with all 8 busy, on channel

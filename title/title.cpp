@@ -40,6 +40,13 @@ int nonzero_speed() {
   return d;
 }
 
+// The x of title row `row` in a waving frame: centre + 5 sin of 5 * (wave_clock + row)
+// degrees, truncated towards zero.
+int wave_x(int centre, int wave_clock, int row) {
+  double a = WAVE_STEP_DEGREES * (wave_clock + row) * PI / 180.0;
+  return static_cast<int>(centre + WAVE_SWING * std::sin(a));
+}
+
 void draw_title(const TitleState& t) {
   int w = image_width(IMG_TITLE), h = image_height(IMG_TITLE);
   int centre = (SCREEN_WIDTH - w) / 2;
@@ -140,11 +147,6 @@ void run_frame(TitleState& t) {
   if (music_wanted()) play_music(MUSIC_TITLE);
 }
 }  // namespace
-
-int wave_x(int centre, int wave_clock, int row) {
-  double a = WAVE_STEP_DEGREES * (wave_clock + row) * PI / 180.0;
-  return static_cast<int>(centre + WAVE_SWING * std::sin(a));
-}
 
 int title_screen() {
   TitleState t = open_title();

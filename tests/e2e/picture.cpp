@@ -7,17 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/surface_pixel.h"
+
 namespace {
-Uint32 raw_pixel(const SDL_Surface* s, int x, int y) {
-  const Uint8* p =
-      static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-  switch (s->format->BytesPerPixel) {
-    case 1: return p[0];
-    case 2: return *reinterpret_cast<const Uint16*>(p);
-    case 3: return static_cast<Uint32>(p[0] | p[1] << 8 | p[2] << 16);
-    default: return *reinterpret_cast<const Uint32*>(p);
-  }
-}
 
 uint16_t reduced(Uint8 r, Uint8 g, Uint8 b) {
   return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
@@ -42,7 +34,7 @@ Picture load_picture(const std::string& path) {
   for (int y = 0; y < s->h; y++)
     for (int x = 0; x < s->w; x++) {
       Uint8 r, g, b;
-      SDL_GetRGB(raw_pixel(s, x, y), s->format, &r, &g, &b);
+      SDL_GetRGB(harness::surface_pixel(s, x, y), s->format, &r, &g, &b);
       p.pixels.push_back(reduced(r, g, b));
     }
   SDL_UnlockSurface(s);

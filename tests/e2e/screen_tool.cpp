@@ -14,9 +14,7 @@
 #include "picture.h"
 
 namespace {
-constexpr int CELL = TILE_SIZE, WINDOW_WIDTH = SCREEN_WIDTH;
 constexpr int BOARD_ROWS = BOARD_AREA.h / TILE_SIZE, BOARD_COLUMNS = BOARD_AREA.w / TILE_SIZE;
-constexpr int GLYPH = GLYPH_SIZE, FIELD_DIGITS = NUMBER_DIGITS;
 constexpr int WAVE_PERIOD = 72, WAVE_SWING = 5;
 constexpr double PI = 3.141592653589793;
 
@@ -40,19 +38,19 @@ Tiles load_tiles(const std::string& data) {
 
 // The tile a 48x48 screen cell shows: 0 for black, -1 when none fits.
 int tile_in_cell(const Picture& shot, const Tiles& tiles, int x, int y) {
-  if (area_black(shot, x, y, CELL, CELL)) return 0;
-  int best = -1, fewest = CELL * CELL + 1;
+  if (area_black(shot, x, y, TILE_SIZE, TILE_SIZE)) return 0;
+  int best = -1, fewest = TILE_SIZE * TILE_SIZE + 1;
   for (size_t t = 1; t < tiles.by_number.size(); t++) {
     const Picture& p = tiles.by_number[t];
-    if (p.width < CELL || p.height < CELL) continue;
-    int d = differing_pixels(shot, x, y, p, 0, 0, CELL, CELL);
+    if (p.width < TILE_SIZE || p.height < TILE_SIZE) continue;
+    int d = differing_pixels(shot, x, y, p, 0, 0, TILE_SIZE, TILE_SIZE);
     if (d < fewest) {
       fewest = d;
       best = static_cast<int>(t);
     }
   }
-  if (best > 0 &&
-      area_matches(shot, x, y, tiles.by_number[static_cast<size_t>(best)], 0, 0, CELL, CELL))
+  if (best > 0 && area_matches(shot, x, y, tiles.by_number[static_cast<size_t>(best)], 0, 0,
+                               TILE_SIZE, TILE_SIZE))
     return best;
   return -1;
 }
@@ -60,7 +58,7 @@ int tile_in_cell(const Picture& shot, const Tiles& tiles, int x, int y) {
 int print_board(const Picture& shot, const Tiles& tiles) {
   for (int r = 0; r < BOARD_ROWS; r++) {
     for (int c = 0; c < BOARD_COLUMNS; c++)
-      std::printf("%s%d", c ? " " : "", tile_in_cell(shot, tiles, CELL * c, CELL * r));
+      std::printf("%s%d", c ? " " : "", tile_in_cell(shot, tiles, TILE_SIZE * c, TILE_SIZE * r));
     std::printf("\n");
   }
   return 0;
@@ -68,7 +66,7 @@ int print_board(const Picture& shot, const Tiles& tiles) {
 
 int print_man_row(const Picture& shot, const Tiles& tiles) {
   for (int c = 0; c < BOARD_COLUMNS; c++)
-    std::printf("%s%d", c ? " " : "", tile_in_cell(shot, tiles, CELL * c, MAN_ROW_Y));
+    std::printf("%s%d", c ? " " : "", tile_in_cell(shot, tiles, TILE_SIZE * c, MAN_ROW_Y));
   std::printf("\n");
   return 0;
 }
@@ -77,13 +75,13 @@ int print_man_row(const Picture& shot, const Tiles& tiles) {
 int print_number(const Picture& shot, const std::string& data, int x, int y) {
   Picture glyphs = load_picture(image_path(data, "numbers"));
   std::string text;
-  for (int i = 0; i < FIELD_DIGITS; i++) {
-    int px = x + GLYPH * i;
+  for (int i = 0; i < NUMBER_DIGITS; i++) {
+    int px = x + GLYPH_SIZE * i;
     char c = '?';
     for (int d = 0; d <= 9 && c == '?'; d++)
-      if (area_matches(shot, px, y, glyphs, GLYPH * d, 0, GLYPH, GLYPH))
+      if (area_matches(shot, px, y, glyphs, GLYPH_SIZE * d, 0, GLYPH_SIZE, GLYPH_SIZE))
         c = static_cast<char>('0' + d);
-    if (c == '?' && area_black(shot, px, y, GLYPH, GLYPH)) c = ' ';
+    if (c == '?' && area_black(shot, px, y, GLYPH_SIZE, GLYPH_SIZE)) c = ' ';
     text += c;
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -173,7 +171,7 @@ int rows_slid_in(const Picture& shot, const Picture& title, int left) {
 // the title's height once it rests), "none" otherwise.
 int print_title(const Picture& shot, const std::string& data) {
   Picture title = load_picture(image_path(data, "title"));
-  int left = (WINDOW_WIDTH - title.width) / 2;
+  int left = (SCREEN_WIDTH - title.width) / 2;
   std::vector<std::set<int>> rows = row_offsets(shot, title, left);
   std::set<int> seen;
   for (const auto& r : rows)

@@ -7,7 +7,8 @@ source "$(dirname "$0")/lib.sh"
 
 note "cmake --install --prefix: the files"
 install_build "" "$WORK/prefix"
-(cd "$WORK/prefix" && find . -type f | sed 's|^\./||') | check_file_list "the prefix" expected_files bin share
+check_file_list "the prefix" expected_files bin share < <(cd "$WORK/prefix" && find . -type f |
+  sed 's|^\./||')
 check_data_copied "$WORK/prefix" share
 
 note "the moved tree's game starts from / and quits from the title screen"
@@ -44,7 +45,8 @@ mv "$WORK/icon.bmp" "$icon"
 
 note "DESTDIR with prefix /usr"
 install_build "$WORK/root" /usr
-(cd "$WORK/root/usr" && find . -type f | sed 's|^\./||') | check_file_list "the DESTDIR tree" expected_files bin share
+check_file_list "the DESTDIR tree" expected_files bin share < <(cd "$WORK/root/usr" &&
+  find . -type f | sed 's|^\./||')
 play_installed "$WORK/root/usr/bin/vantrik" "$WORK/root/usr/share/vantrik" \
   "$WORK/root/usr/share/applications/vantrik.desktop"
 note "a plain install, then the uninstall target: no file and none of the game's directories left"
@@ -52,7 +54,8 @@ manifest="$VANTRIK_BUILD/install_manifest.txt"
 [ ! -e "$manifest" ] || cp "$manifest" "$WORK/manifest.saved"
 cmake --install "$VANTRIK_BUILD" --prefix "$WORK/plain" >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
-(cd "$WORK/plain" && find . -type f | sed 's|^\./||') | check_file_list "the plain install" expected_files bin share
+check_file_list "the plain install" expected_files bin share < <(cd "$WORK/plain" &&
+  find . -type f | sed 's|^\./||')
 status=0
 cmake --build "$VANTRIK_BUILD" --target uninstall >"$WORK/uninstall.log" 2>&1 || status=$?
 if [ -e "$WORK/manifest.saved" ]; then mv "$WORK/manifest.saved" "$manifest"; else rm -f "$manifest"; fi

@@ -4,7 +4,7 @@ set -u
 : "${VANTRIK_BUILD:?the build directory}"
 source "$E2E_ROOT/tests/e2e/lib.sh"
 
-ICON_SIZES="16 22 24 32 48 64 128 256"
+: "${ICON_SIZES:?the hicolor icon sizes, from the build}"
 SKIP=77  # ctest's code for a test that cannot run here
 
 # Installs the build under test into ROOT with prefix PREFIX (DESTDIR when ROOT is given),
@@ -45,7 +45,8 @@ expected_files() {
 }
 
 # Fails unless the list of files on standard input is exactly the one that the command
-# LISTER... prints (in any order).
+# LISTER... prints (in any order). Feed it with `< <(...)`, not a pipe: in a pipe it runs in
+# a subshell, and its failure would not end the test.
 check_file_list() {
   local what=$1
   shift

@@ -53,12 +53,12 @@ done
 
 note "their file lists"
 files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||'; }
-files_of "$game_deb" | check_file_list "the game's package" game_files games
+check_file_list "the game's package" game_files games < <(files_of "$game_deb")
 data_package_files() {
   data_files share/games
   printf '%s\n' share/doc/vantrik-data/copyright share/doc/vantrik-data/changelog.gz
 }
-files_of "$data_deb" | check_file_list "the data's package" data_package_files
+check_file_list "the data's package" data_package_files < <(files_of "$data_deb")
 
 note "unpacked together with dpkg -x, the hardened game starts from / and quits"
 dpkg -x "$game_deb" "$WORK/unpacked"

@@ -17,6 +17,7 @@
 
 #include "game/board.h"
 #include "game/clearing.h"
+#include "game/moves.h"
 #include "game/play.h"
 #include "media/clock.h"
 #include "media/display.h"
@@ -24,6 +25,7 @@
 #include "media/sound.h"
 #include "shell/startup.h"
 #include "support/events.h"
+#include "support/trial_moves.h"
 #include "support/virtual_joystick.h"
 #include "title/title.h"
 
@@ -32,7 +34,6 @@ using harness::push_click;
 using harness::push_key;
 using harness::push_motion;
 
-constexpr int WINDOW_W = 480, WINDOW_H = 624;
 constexpr long GAME_FRAME_LIMIT = 60000;   // a game this long is stuck: Escape from then on
 constexpr long HUNG_AFTER = 2000;          // frames of Escape after the limit: it never ends
 constexpr long TITLE_FRAME_LIMIT = 5000;   // the title is always left well before this
@@ -129,35 +130,30 @@ void check_state() {
 }
 
 void check_push(const Rect& r) {
-  if (r.x < 0 || r.y < 0 || r.x + r.w > WINDOW_W || r.y + r.h > WINDOW_H)
+  if (r.x < 0 || r.y < 0 || r.x + r.w > SCREEN_WIDTH || r.y + r.h > SCREEN_HEIGHT)
     fail("a pushed rectangle reaches outside the window");
 }
 
 // --- the player ---------------------------------------------------------------------------
 
-// The lowest piece of a column (the one nearest the man), the one above it, and how many of
-// the lowest kind run up from it, holes skipped as the game's own scan skips them.
-struct ColumnEnd {
-  int lowest, second, run;
-};
-
-ColumnEnd column_end(int column) {
-  ColumnEnd end{EMPTY, EMPTY, 0};
-  for (int r = BOTTOM_ROW; r >= 0; r--) {
-    int k = board[r][column];
-    if (k == EMPTY) continue;
-    if (end.lowest == EMPTY) {
-      end.lowest = k;
-      end.run = 1;
-    } else if (end.second == EMPTY) {
-      end.second = k;
-    }
-    if (end.second == EMPTY && r < BOTTOM_ROW && board[r + 1][column] == k) end.run++;
-  }
-  return end;
+// The kind of the lowest piece of a column (the one nearest the man), 0 for none.
+int lowest_kind(int column) {
+  for (int r = BOTTOM_ROW; r >= 0; r--)
+    if (board[r][column] != EMPTY) return board[r][column];
+  return EMPTY;
 }
 
-int lowest_kind(int column) { return column_end(column).lowest; }
+// Whether throwing what the man holds at `column` makes a line, and whether grabbing at it
+// takes anything: asked of the game's own moves, then taken back, so that the player follows
+// the rules the game has and no copy of them.
+bool throw_makes_line(int column) {
+  harness::NothingDrawn unseen;
+  const harness::SavedPlay before = harness::save_play();
+  throw_gems(column);
+  bool made = lines > before.lines;
+  harness::restore_play(before);
+  return made;
+}
 
 // The nearest column, walking either way round, for which `wanted` holds; -1 for none.
 template <typename Wanted>
@@ -188,7 +184,7 @@ void grab() {
   switch (draw(4)) {
     case 0: push_key(KEY_DOWN); break;
     case 1: push_key(KEY_Z); break;
-    case 2: push_click(draw(WINDOW_W), draw(MAN_ROW_Y), SDL_BUTTON_LEFT); break;
+    case 2: push_click(draw(SCREEN_WIDTH), draw(MAN_ROW_Y), SDL_BUTTON_LEFT); break;
     default: have_joystick ? stick_button(1) : push_key(KEY_DOWN);
   }
 }
@@ -197,21 +193,12 @@ void throw_held() {
   switch (draw(4)) {
     case 0: push_key(KEY_UP); break;
     case 1: push_key(KEY_A); break;
-    case 2: push_click(draw(WINDOW_W), draw(MAN_ROW_Y), SDL_BUTTON_RIGHT); break;
+    case 2: push_click(draw(SCREEN_WIDTH), draw(MAN_ROW_Y), SDL_BUTTON_RIGHT); break;
     default: have_joystick ? stick_button(0) : push_key(KEY_UP);
   }
 }
 
 void play_at_random();
-
-bool is_gem(int kind) { return kind != EMPTY && !is_special(kind); }
-
-// Where throwing what the man holds makes a line.
-bool throw_matches(int column) {
-  ColumnEnd end = column_end(column);
-  return kinds_match(end.lowest, carried_kind) == 1 &&
-         (kinds_match(end.second, carried_kind) == 1 || carried_count >= 2);
-}
 
 // Goes to the nearest column where `wanted` holds and does `action` there; false for none.
 template <typename Wanted, typename Action>
@@ -228,17 +215,14 @@ bool go_and(Wanted wanted, Action action) {
 // A run worth grabbing: three or more make a line anywhere; fewer need a partner elsewhere,
 // more of the kind to gather or a column to throw them against.
 bool worth_grabbing(int column) {
-  ColumnEnd end = column_end(column);
-  if (!is_gem(end.lowest)) return false;
-  if (end.run >= 3) return true;
-  for (int c = 0; c < COLUMNS; c++) {
-    if (c == column) continue;
-    ColumnEnd other = column_end(c);
-    if (other.lowest == end.lowest) return true;
-    bool lowest_matches = kinds_match(other.lowest, end.lowest) == 1;
-    if (lowest_matches && (end.run >= 2 || kinds_match(other.second, end.lowest) == 1)) return true;
-  }
-  return false;
+  harness::NothingDrawn unseen;
+  const harness::SavedPlay before = harness::save_play();
+  grab_gems(column);
+  bool worth = carried_count >= 3;
+  for (int c = 0; c < COLUMNS && carried_count > 0 && !worth; c++)
+    worth = c != column && (lowest_kind(c) == carried_kind || throw_makes_line(c));
+  harness::restore_play(before);
+  return worth;
 }
 
 // Grab a run worth it, gather more of its kind, throw where it makes a line; three or more
@@ -250,7 +234,7 @@ void play_sensibly() {
   }
   if (carried_count >= 3) return throw_held();
   if (go_and([](int c) { return lowest_kind(c) == carried_kind; }, grab)) return;
-  if (go_and(throw_matches, throw_held)) return;
+  if (go_and(throw_makes_line, throw_held)) return;
   // Nothing to match: put them down somewhere else for a later match.
   if (aim < 0) aim = (man_column + 1 + draw(COLUMNS - 1)) % COLUMNS;
   go_and([](int c) { return c == aim; },
@@ -275,8 +259,8 @@ void play_at_random() {
       break;
     }
     case 5:
-    case 6: push_click(draw(WINDOW_W), draw(WINDOW_H), 1 + draw(5)); break;  // every zone
-    case 7: push_motion(draw(WINDOW_W), draw(WINDOW_H)); break;
+    case 6: push_click(draw(SCREEN_WIDTH), draw(SCREEN_HEIGHT), 1 + draw(5)); break;  // every zone
+    case 7: push_motion(draw(SCREEN_WIDTH), draw(SCREEN_HEIGHT)); break;
     case 8: stick_axis(draw(2 * STICK_FAR + 1) - STICK_FAR); break;
     default:
       if (have_joystick) stick_button(draw(STICK_BUTTONS));
@@ -313,8 +297,8 @@ void title_input() {
     return push_key(KEY_RETURN);
   }
   if (chance(20)) push_key(chance(500) ? KEY_A : 'x');  // the author figure, and a key it ignores
-  if (chance(20)) push_click(draw(WINDOW_W), draw(WINDOW_H), 1 + draw(5));
-  if (chance(20)) push_motion(draw(WINDOW_W), draw(WINDOW_H));
+  if (chance(20)) push_click(draw(SCREEN_WIDTH), draw(SCREEN_HEIGHT), 1 + draw(5));
+  if (chance(20)) push_motion(draw(SCREEN_WIDTH), draw(SCREEN_HEIGHT));
   if (plan.level_presses > 0) {
     if (chance(300)) {
       push_key(KEY_L);

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "support/surface_pixel.h"
+
 namespace harness {
 
 BmpPixels read_bmp(const std::string& path) {
@@ -13,14 +15,10 @@ BmpPixels read_bmp(const std::string& path) {
   p.width = s->w;
   p.height = s->h;
   SDL_LockSurface(s);
-  const int bpp = s->format->BytesPerPixel;
   for (int y = 0; y < s->h; ++y) {
     for (int x = 0; x < s->w; ++x) {
-      const auto* at = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
-      Uint32 value = 0;
-      for (int i = bpp - 1; i >= 0; --i) value = (value << 8) | at[i];
       Uint8 r, g, b;
-      SDL_GetRGB(value, s->format, &r, &g, &b);
+      SDL_GetRGB(surface_pixel(s, x, y), s->format, &r, &g, &b);
       p.rgb.push_back({r, g, b});
     }
   }

@@ -1,4 +1,5 @@
-/** @file harness.cpp  Test support implementation and the suite's main. */
+/** @file harness.cpp  The test harness: the virtual clock, the push and sound recorders, and
+ *  reading the screen surface. */
 #include "support/harness.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "media/sdl_access.h"
 #include "media/sound.h"
 #include "shell/startup.h"
+#include "support/surface_pixel.h"
 
 namespace harness {
 namespace {
@@ -25,16 +27,6 @@ void virtual_sleep(unsigned ms) {
   the_clock.sleeps++;
   if (ms == FRAME_MS) the_clock.frames++;
   if (the_clock.on_sleep) the_clock.on_sleep(ms);
-}
-
-Uint32 raw_pixel(SDL_Surface* s, int x, int y) {
-  const Uint8* p =
-      static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-  switch (s->format->BytesPerPixel) {
-    case 2: return *reinterpret_cast<const Uint16*>(p);
-    case 4: return *reinterpret_cast<const Uint32*>(p);
-    default: return static_cast<Uint32>(p[0] | p[1] << 8 | p[2] << 16);
-  }
 }
 }  // namespace
 
@@ -87,14 +79,14 @@ void record_music() {
 
 Rgb pixel(int x, int y) {
   Uint8 r, g, b;
-  SDL_GetRGB(raw_pixel(screen, x, y), screen->format, &r, &g, &b);
+  SDL_GetRGB(surface_pixel(screen, x, y), screen->format, &r, &g, &b);
   return {r, g, b};
 }
 
 bool area_black(int x, int y, int w, int h) {
   for (int j = y; j < y + h; j++)
     for (int i = x; i < x + w; i++)
-      if (raw_pixel(screen, i, j) != SDL_MapRGB(screen->format, 0, 0, 0)) return false;
+      if (surface_pixel(screen, i, j) != SDL_MapRGB(screen->format, 0, 0, 0)) return false;
   return true;
 }
 
@@ -104,7 +96,7 @@ bool area_shows_image(int x, int y, int id, int sx, int sy, int w, int h) {
   if (h < 0) h = img->h - sy;
   for (int j = 0; j < h; j++)
     for (int i = 0; i < w; i++)
-      if (raw_pixel(screen, x + i, y + j) != raw_pixel(img, sx + i, sy + j)) return false;
+      if (surface_pixel(screen, x + i, y + j) != surface_pixel(img, sx + i, sy + j)) return false;
   return true;
 }
 

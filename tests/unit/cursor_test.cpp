@@ -1,11 +1,6 @@
 /** @file cursor_test.cpp  The four mouse cursors: their stored pictures, the cursors made from
  *  them, and the one that a pointer motion shows in and out of a game. */
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -49,22 +44,16 @@ std::string picture_row(const unsigned char* image, const unsigned char* mask, i
   return out;
 }
 
-// The library makes cursors only with a real window system, so these tests run the game on
-// an X server of their own.
+// The library makes cursors only with a real window system: these tests run in an X server
+// of their own, which tests/e2e/with-xvfb starts for each of them (see tests/CMakeLists.txt).
 class CursorsOnX : public testing::Test {
  protected:
   void SetUp() override {
-    std::string why = start_x_server();
-    if (!why.empty()) GTEST_SKIP() << why;
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == 0) GTEST_SKIP() << "no X server: run me in with-xvfb";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     harness::start_game(false);
     drain_window_events();
-  }
-  void TearDown() override {
-    if (server > 0) {
-      kill(server, SIGTERM);
-      waitpid(server, nullptr, 0);
-    }
   }
 
   // Moves the pointer and lets the game poll, as one frame of a loop does.
@@ -75,31 +64,6 @@ class CursorsOnX : public testing::Test {
   }
 
  private:
-  std::string start_x_server() {
-    int ends[2];
-    if (pipe(ends) != 0) return "no pipe for the X server";
-    server = fork();
-    if (server == 0) {
-      close(ends[0]);
-      int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDERR_FILENO);
-      std::string fd = std::to_string(ends[1]);
-      // A screen larger than the window keeps the server's pointer outside it.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ends[1]);
-    std::string display;
-    pollfd wait_for{ends[0], POLLIN, 0};
-    char c;
-    while (poll(&wait_for, 1, 20000) > 0 && read(ends[0], &c, 1) == 1 && c != '\n') display += c;
-    close(ends[0]);
-    if (display.empty()) return "no X server (Xvfb) could be started";
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    return "";
-  }
-
   // Mapping the window can bring events of its own; they must not follow the test's motion.
   void drain_window_events() {
     SDL_Event e;
@@ -108,8 +72,6 @@ class CursorsOnX : public testing::Test {
       quiet = SDL_PollEvent(&e) ? 0 : quiet + 1;
     }
   }
-
-  pid_t server = -1;
 };
 }  // namespace
 

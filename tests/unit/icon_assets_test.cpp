@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::array<int, 8> SIZES{16, 22, 24, 32, 48, 64, 128, 256};
+constexpr std::array SIZES{VANTRIK_ICON_SIZES};
 constexpr int WINDOW_ICON = 32;
 
 struct Pixel {

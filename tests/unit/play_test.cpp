@@ -101,73 +101,93 @@ TEST(Speed, TermsAndPeriodsByLevel) {
   for (int lvl = 1; lvl <= 22; lvl++) EXPECT_EQ(speed_term(lvl), terms[lvl]) << "level " << lvl;
 }
 
+namespace {
+struct FirstRowCase {
+  int level, period;
+  const char* new_row;  // the row the shipped game pushes in from seed 40 + level
+  int last_icon;        // the warning picture in the frame before the row
+};
+
+// Watches a game's frames up to the first row: when the board changes, which frames are
+// warned and what the warning sign shows, and the row timer's count.
+struct RowTimerWatch {
+  const FirstRowCase& c;
+  long row_frame, warning_from;
+  std::string previous = {};
+  std::vector<long> changes = {}, warned = {};
+  int last_icon = -1;
+
+  void frame(long frame) {
+    if (frame > row_frame + 5) return;  // the end display's frames
+    std::string now = scripted::board_text();
+    if (frame == 1) previous = now;
+    if (now != previous) changes.push_back(frame);
+    if (frame == row_frame) {
+      EXPECT_EQ(now, pushed_down(previous, c.new_row));
+    }
+    previous = now;
+    if (warning == 1 && frame <= row_frame) warned.push_back(frame);
+    check_sign(frame);
+    long expected_timer = frame <= c.period ? frame % c.period : (frame - c.period) % c.period;
+    EXPECT_EQ(drop_timer, expected_timer) << "frame " << frame;
+  }
+
+  // The sign pulses through its pictures while warned (which one for which timer the panel
+  // test pins) and is black otherwise.
+  void check_sign(long frame) {
+    int icon = harness::tile_at(WARNING_X, ICON_Y);
+    if (warning == 1) {
+      EXPECT_TRUE(is_warning_tile(icon)) << "frame " << frame;
+      if (frame == row_frame - 1) {
+        EXPECT_EQ(icon, c.last_icon);
+      }
+      if (frame > warning_from && frame < row_frame) {
+        EXPECT_NE(icon, last_icon) << "the sign stood still in frame " << frame;
+      }
+    } else {
+      EXPECT_EQ(icon, TILE_BLACK) << "frame " << frame;
+    }
+    last_icon = icon;
+  }
+};
+
+}  // namespace
+
 TEST_F(Play, FirstRowComesAfterTwoPeriodsWithTheWarningBeforeIt) {
-  struct Case {
-    int level, period;
-    const char* new_row;  // the row the shipped game pushes in from seed 40 + level
-    int last_icon;        // the warning picture in the frame before the row
-  };
   constexpr int W1 = TILE_WARNING1;
-  constexpr Case cases[] = {
-      {1, 340, "4334413321", W1 + 3}, {4, 160, "2314323313", W1 + 3},
-      {5, 275, "32T2231334", W1 + 2}, {13, 75, "3311431423", W1 + 2},
-      {14, 64, "1141331221", W1 + 3}, {15, 140, "6177.54.85", W1 + 3},
-      {19, 60, "7251.57721", W1 + 3}, {20, 40, "8258474137", W1 + 3},
-      {21, 20, ".517546273", W1 + 3},
+  constexpr FirstRowCase cases[] = {
+      {.level = 1, .period = 340, .new_row = "4334413321", .last_icon = W1 + 3},
+      {.level = 4, .period = 160, .new_row = "2314323313", .last_icon = W1 + 3},
+      {.level = 5, .period = 275, .new_row = "32T2231334", .last_icon = W1 + 2},
+      {.level = 13, .period = 75, .new_row = "3311431423", .last_icon = W1 + 2},
+      {.level = 14, .period = 64, .new_row = "1141331221", .last_icon = W1 + 3},
+      {.level = 15, .period = 140, .new_row = "6177.54.85", .last_icon = W1 + 3},
+      {.level = 19, .period = 60, .new_row = "7251.57721", .last_icon = W1 + 3},
+      {.level = 20, .period = 40, .new_row = "8258474137", .last_icon = W1 + 3},
+      {.level = 21, .period = 20, .new_row = ".517546273", .last_icon = W1 + 3},
   };
-  for (const Case& c : cases) {
-    std::string what = "level " + std::to_string(c.level);
+  for (const FirstRowCase& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
     level = c.level;
     const long row_frame = 2L * c.period;
     // The warning needs an armed timer, so it cannot come before the first expiry.
-    const long warning_from = std::max(row_frame - 30, static_cast<long>(c.period) + 1);
-    const std::string new_row = c.new_row;
+    RowTimerWatch watch{c, row_frame, std::max(row_frame - 30, static_cast<long>(c.period) + 1)};
 
     Mix_HaltChannel(-1);  // with all channels busy a sound would take a draw
     scripted::Game game(40u + static_cast<unsigned>(c.level));
     SoundLog sounds;
     sounds.attach(game);
-    std::string previous;
-    std::vector<long> changes, warned;
-    int last_icon = -1;
-    game.every_frame([&](long frame) {
-      if (frame > row_frame + 5) return;  // the end display's frames
-      std::string now = scripted::board_text();
-      if (frame == 1) previous = now;
-      if (now != previous) changes.push_back(frame);
-      if (frame == row_frame) {
-        EXPECT_EQ(now, pushed_down(previous, new_row)) << what;
-      }
-      previous = now;
-      if (warning == 1 && frame <= row_frame) warned.push_back(frame);
-      // The sign pulses through its pictures while warned (which one for which timer the
-      // panel test pins) and is black otherwise.
-      int icon = harness::tile_at(WARNING_X, ICON_Y);
-      if (warning == 1) {
-        EXPECT_TRUE(is_warning_tile(icon)) << what << ", frame " << frame;
-        if (frame == row_frame - 1) {
-          EXPECT_EQ(icon, c.last_icon) << what;
-        }
-        if (frame > warning_from && frame < row_frame) {
-          EXPECT_NE(icon, last_icon) << what << ": the sign stood still in frame " << frame;
-        }
-      } else {
-        EXPECT_EQ(icon, TILE_BLACK) << what << ", frame " << frame;
-      }
-      last_icon = icon;
-      long expected_timer = frame <= c.period ? frame % c.period : (frame - c.period) % c.period;
-      EXPECT_EQ(drop_timer, expected_timer) << what << ", frame " << frame;
-    });
+    game.every_frame([&](long frame) { watch.frame(frame); });
     game.key(row_frame + 5, KEY_ESCAPE);
     game.play();
 
-    EXPECT_EQ(changes, std::vector<long>{row_frame}) << what << ": frames that changed the board";
-    ASSERT_FALSE(warned.empty()) << what;
-    EXPECT_EQ(warned.front(), warning_from) << what;
-    EXPECT_EQ(warned.back(), row_frame - 1) << what;
-    EXPECT_EQ(static_cast<long>(warned.size()), row_frame - warning_from) << what;
-    EXPECT_EQ(sounds.frames_with(SOUND_BEGIN), (std::vector<long>{1, row_frame})) << what;
-    EXPECT_EQ(game.end_frame(), row_frame + 5) << what;
+    EXPECT_EQ(watch.changes, std::vector<long>{row_frame}) << "frames that changed the board";
+    ASSERT_FALSE(watch.warned.empty());
+    EXPECT_EQ(watch.warned.front(), watch.warning_from);
+    EXPECT_EQ(watch.warned.back(), row_frame - 1);
+    EXPECT_EQ(static_cast<long>(watch.warned.size()), row_frame - watch.warning_from);
+    EXPECT_EQ(sounds.frames_with(SOUND_BEGIN), (std::vector<long>{1, row_frame}));
+    EXPECT_EQ(game.end_frame(), row_frame + 5);
   }
 }
 
@@ -270,24 +290,55 @@ TEST_F(Play, ReturnInAClockFreezeEndsItWithARow) {
   EXPECT_EQ(sounds.at(110), std::vector<int>{SOUND_BEGIN});
 }
 
+namespace {
+struct PauseEnder {
+  const char* what;
+  int key = 0;  // 0: the click below
+  struct {
+    int x, y, button;
+  } click = {};
+};
+
+// Pause frames: nothing advances, the label shows, the man is off, all is quiet.
+void expect_paused(long f) {
+  EXPECT_EQ(drop_timer, 9) << "frame " << f;
+  EXPECT_EQ(explosions[explosion_slot].frame, -30) << "frame " << f;
+  EXPECT_TRUE(harness::area_shows_image(216, 576, IMG_PAUSED)) << "frame " << f;
+  EXPECT_TRUE(harness::area_black(4 * 48, MAN_Y, 144, 48)) << "frame " << f;
+  for (int ch = 0; ch < 8; ch++) EXPECT_EQ(Mix_Playing(ch), 0) << "frame " << f;
+}
+
+// The frame that paused went on where it stopped, without a sleep of its own (its 50 ms had
+// passed): this is the end of the next one, and the input that ended the pause did nothing.
+void expect_resumed_untouched(const std::string& board_before) {
+  EXPECT_EQ(drop_timer, 11);
+  EXPECT_EQ(explosions[explosion_slot].frame, -28);
+  EXPECT_TRUE(harness::area_black(216, 576, 48, 16));
+  EXPECT_EQ(scripted::board_text(), board_before);
+  EXPECT_EQ(man_column, 5);
+  EXPECT_EQ(carried_count, 1);
+  EXPECT_EQ(drops_armed, 0);
+  EXPECT_EQ(game_done, 0);
+  EXPECT_TRUE(harness::cell_shows_tile(5 * 48, MAN_Y, TILE_HAPPY));
+  EXPECT_TRUE(harness::cell_shows_tile(6 * 48, MAN_Y, GEM_BLOCK));
+}
+
+}  // namespace
+
 TEST_F(Play, PauseEndsOnAnyInputThatThenDoesNothingElse) {
-  struct Ender {
-    const char* what;
-    int key;           // or a click when 0
-    int x, y, button;  // of the click
+  const PauseEnder enders[] = {
+      {.what = "grab key", .key = KEY_Z},
+      {.what = "throw key", .key = KEY_UP},
+      {.what = "abort key", .key = KEY_ESCAPE},
+      {.what = "walk key", .key = KEY_LEFT},
+      {.what = "pause key again", .key = KEY_SPACE},
+      {.what = "Return", .key = KEY_RETURN},
+      {.what = "a key of no use", .key = KEY_S},
+      {.what = "grab click", .click = {100, 100, SDL_BUTTON_LEFT}},
+      {.what = "walk click", .click = {10, 600, SDL_BUTTON_LEFT}},
   };
-  constexpr Ender enders[] = {
-      {"grab key", KEY_Z, 0, 0, 0},
-      {"throw key", KEY_UP, 0, 0, 0},
-      {"abort key", KEY_ESCAPE, 0, 0, 0},
-      {"walk key", KEY_LEFT, 0, 0, 0},
-      {"pause key again", KEY_SPACE, 0, 0, 0},
-      {"Return", KEY_RETURN, 0, 0, 0},
-      {"a key of no use", KEY_S, 0, 0, 0},
-      {"grab click", 0, 100, 100, SDL_BUTTON_LEFT},
-      {"walk click", 0, 10, 600, SDL_BUTTON_LEFT},
-  };
-  for (const Ender& e : enders) {
+  for (const PauseEnder& e : enders) {
+    SCOPED_TRACE(e.what);
     scripted::Game game(5);
     SoundLog sounds;
     sounds.attach(game);
@@ -307,38 +358,17 @@ TEST_F(Play, PauseEndsOnAnyInputThatThenDoesNothingElse) {
     if (e.key != 0)
       game.key(20, e.key);
     else
-      game.click(20, e.x, e.y, e.button);
+      game.click(20, e.click.x, e.click.y, e.click.button);
     game.key(40, KEY_ESCAPE).frame_limit(100);
-    for (long f = 10; f <= 20; f++)
-      game.at(f, [&, f] {
-        // Pause frames: nothing advances, the label shows, the man is off, all is quiet.
-        EXPECT_EQ(drop_timer, 9) << e.what << ", frame " << f;
-        EXPECT_EQ(explosions[explosion_slot].frame, -30) << e.what << ", frame " << f;
-        EXPECT_TRUE(harness::area_shows_image(216, 576, IMG_PAUSED)) << e.what << ", frame " << f;
-        EXPECT_TRUE(harness::area_black(4 * 48, MAN_Y, 144, 48)) << e.what << ", frame " << f;
-        for (int ch = 0; ch < 8; ch++) EXPECT_EQ(Mix_Playing(ch), 0) << e.what << ", frame " << f;
-      });
-    game.at(21, [&] {
-      // The frame that paused went on where it stopped, without a sleep of its own (its 50
-      // ms had passed): this is the end of the next one.
-      EXPECT_EQ(drop_timer, 11) << e.what;
-      EXPECT_EQ(explosions[explosion_slot].frame, -28) << e.what;
-      EXPECT_TRUE(harness::area_black(216, 576, 48, 16)) << e.what;
-      EXPECT_EQ(scripted::board_text(), before) << e.what;
-      EXPECT_EQ(man_column, 5) << e.what;
-      EXPECT_EQ(carried_count, 1) << e.what;
-      EXPECT_EQ(drops_armed, 0) << e.what;
-      EXPECT_EQ(game_done, 0) << e.what;
-      EXPECT_TRUE(harness::cell_shows_tile(5 * 48, MAN_Y, TILE_HAPPY)) << e.what;
-      EXPECT_TRUE(harness::cell_shows_tile(6 * 48, MAN_Y, GEM_BLOCK)) << e.what;
-    });
+    for (long f = 10; f <= 20; f++) game.at(f, [f] { expect_paused(f); });
+    game.at(21, [&] { expect_resumed_untouched(before); });
     game.play();
-    EXPECT_EQ(game.end_frame(), 40) << e.what;
+    EXPECT_EQ(game.end_frame(), 40);
     // Only the sound started before the pause; no grab, throw or buzzer came of the ender.
     std::vector<int> played;
     for (long f = 2; f <= 39; f++)
       for (int id : sounds.at(f)) played.push_back(id);
-    EXPECT_EQ(played, std::vector<int>{SOUND_APPLAUSE}) << e.what;
+    EXPECT_EQ(played, std::vector<int>{SOUND_APPLAUSE});
   }
 }
 
@@ -418,20 +448,71 @@ TEST_F(Play, LevelMadeInTheFrameOfAnOverflowIsStillCompleted) {
   EXPECT_TRUE(board_area_all(TILE_BRICK));
 }
 
+namespace {
+struct NextLevelCase {
+  int level, max_before, max_after;
+  int next_needs, next_rows;  // the next level's lines to make and rows filled at its start
+  bool interlude = false, won = false;
+};
+
+// The won game's end: the picture over the level-21 board, applause, level 21 shown.
+void expect_won_display() {
+  EXPECT_TRUE(harness::area_shows_image(144, 280, IMG_CONGRATULATIONS));
+  EXPECT_EQ(harness::sounds_played().back().first, SOUND_APPLAUSE);
+  EXPECT_TRUE(shows_number(48, 592, 21));
+  // The level-21 board lies under the picture (columns 3 to 6 of rows 5 to 7).
+  for (int r = 0; r < ROWS; r++)
+    for (int col = 0; col < COLUMNS; col++)
+      if (r < 5 || r > 7 || col < 3 || col > 6) {
+        EXPECT_TRUE(harness::cell_shows_tile(48 * col, 48 * r, board[r][col]))
+            << "column " << col << ", row " << r;
+      }
+}
+
+// The next level was played (and aborted): game over, its number shown, and the man as the
+// level's end left him until a key redraws him: the last dancing picture, or the
+// interlude's black.
+void expect_next_level_reached(const NextLevelCase& c, bool seen_next, int man_tile) {
+  EXPECT_TRUE(seen_next);
+  EXPECT_EQ(harness::sounds_played().back().first, SOUND_GAMEOVER);
+  EXPECT_TRUE(shows_number(48, 592, c.level + 1));
+  if (c.interlude)
+    EXPECT_EQ(man_tile, TILE_BLACK);
+  else
+    EXPECT_TRUE(man_tile == TILE_WIN1 || man_tile == TILE_WIN1 + 1);
+}
+
+}  // namespace
+
 TEST_F(Play, FinishedLevelsLeadToTheNext) {
-  struct Case {
-    int level, max_before, max_after;
-    bool interlude, won;
-    int next_needs, next_rows;  // the next level's lines to make and rows filled at its start
+  constexpr NextLevelCase cases[] = {
+      {.level = 1, .max_before = 10, .max_after = 10, .next_needs = 8, .next_rows = 3},
+      {.level = 10, .max_before = 10, .max_after = 11, .next_needs = 35, .next_rows = 10},
+      {.level = 13, .max_before = 20, .max_after = 20, .next_needs = 44, .next_rows = 10},
+      {.level = 14,
+       .max_before = 14,
+       .max_after = 15,
+       .next_needs = 47,
+       .next_rows = 7,
+       .interlude = true},
+      {.level = 15, .max_before = 10, .max_after = 16, .next_needs = 50, .next_rows = 8},
+      {.level = 19, .max_before = 19, .max_after = 20, .next_needs = 62, .next_rows = 10},
+      {.level = 20,
+       .max_before = 10,
+       .max_after = 20,
+       .next_needs = 65,
+       .next_rows = 10,
+       .won = true},
+      {.level = 20,
+       .max_before = 20,
+       .max_after = 20,
+       .next_needs = 65,
+       .next_rows = 10,
+       .won = true},
   };
-  constexpr Case cases[] = {
-      {1, 10, 10, false, false, 8, 3},    {10, 10, 11, false, false, 35, 10},
-      {13, 20, 20, false, false, 44, 10}, {14, 14, 15, true, false, 47, 7},
-      {15, 10, 16, false, false, 50, 8},  {19, 19, 20, false, false, 62, 10},
-      {20, 10, 20, false, true, 65, 10},  {20, 20, 20, false, true, 65, 10},
-  };
-  for (const Case& c : cases) {
-    std::string what = "from level " + std::to_string(c.level);
+  for (const NextLevelCase& c : cases) {
+    SCOPED_TRACE("from level " + std::to_string(c.level) + ", highest " +
+                 std::to_string(c.max_before));
     level = c.level;
     max_level = c.max_before;
     scripted::Game game(21);
@@ -445,10 +526,10 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
       // The first game frame of the next level; the interlude frames come before it.
       if (seen_next || frame <= 3 || level != c.level + 1 || lines_needed != c.next_needs) return;
       seen_next = true;
-      EXPECT_EQ(drop_timer, 1) << what;
-      EXPECT_EQ(drops_armed, 0) << what;
-      EXPECT_EQ(lines, 0) << what;
-      EXPECT_EQ(score, 10) << what;
+      EXPECT_EQ(drop_timer, 1);
+      EXPECT_EQ(drops_armed, 0);
+      EXPECT_EQ(lines, 0);
+      EXPECT_EQ(score, 10);
       man_tile = harness::tile_at(5 * 48, MAN_Y);
       if (!c.won) harness::push_key(KEY_ESCAPE);
     });
@@ -460,44 +541,24 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
     game.frame_limit(400);
     game.play();
     set_level_reached_hook(nullptr);
-    EXPECT_FALSE(game.hit_limit()) << what;
-    EXPECT_EQ(level, c.level + 1) << what;
-    EXPECT_EQ(max_level, c.max_after) << what;
+    EXPECT_FALSE(game.hit_limit());
+    EXPECT_EQ(level, c.level + 1);
+    EXPECT_EQ(max_level, c.max_after);
     EXPECT_EQ(heard,
-              c.max_after > c.max_before ? std::vector<int>{c.max_after} : std::vector<int>{})
-        << what;
-    EXPECT_EQ(lines_needed, c.next_needs) << what;
+              c.max_after > c.max_before ? std::vector<int>{c.max_after} : std::vector<int>{});
+    EXPECT_EQ(lines_needed, c.next_needs);
     for (int r = 0; r < ROWS; r++) {
       bool any = false;
       for (int col = 0; col < COLUMNS; col++) any |= board[r][col] != EMPTY;
-      EXPECT_EQ(any, r < c.next_rows) << what << ", row " << r;
+      EXPECT_EQ(any, r < c.next_rows) << "row " << r;
     }
     bool cleared_screen = false;
     for (const Rect& r : harness::pushes()) cleared_screen |= r.w == 480 && r.h == 624;
-    EXPECT_EQ(cleared_screen, c.interlude) << what << ": the interlude";
-    int last_sound = harness::sounds_played().back().first;
-    if (c.won) {
-      EXPECT_TRUE(harness::area_shows_image(144, 280, IMG_CONGRATULATIONS)) << what;
-      EXPECT_EQ(last_sound, SOUND_APPLAUSE) << what;
-      EXPECT_TRUE(shows_number(48, 592, 21)) << what;
-      // The level-21 board lies under the picture (columns 3 to 6 of rows 5 to 7).
-      for (int r = 0; r < ROWS; r++)
-        for (int col = 0; col < COLUMNS; col++)
-          if (r < 5 || r > 7 || col < 3 || col > 6) {
-            EXPECT_TRUE(harness::cell_shows_tile(48 * col, 48 * r, board[r][col]))
-                << what << ", column " << col << ", row " << r;
-          }
-    } else {
-      EXPECT_TRUE(seen_next) << what;
-      EXPECT_EQ(last_sound, SOUND_GAMEOVER) << what;
-      EXPECT_TRUE(shows_number(48, 592, c.level + 1)) << what;
-      // Until a key redraws him, the man keeps the last dancing picture, or the interlude's
-      // black.
-      if (c.interlude)
-        EXPECT_EQ(man_tile, TILE_BLACK) << what;
-      else
-        EXPECT_TRUE(man_tile == TILE_WIN1 || man_tile == TILE_WIN1 + 1) << what;
-    }
+    EXPECT_EQ(cleared_screen, c.interlude) << "the interlude";
+    if (c.won)
+      expect_won_display();
+    else
+      expect_next_level_reached(c, seen_next, man_tile);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "media/input.h"
 #include "support/harness.h"
 #include "support/scripted_game.h"
+#include "support/trial_moves.h"
 
 namespace {
 constexpr const char* GOLDEN_DIR = "tests/golden/";
@@ -261,42 +261,6 @@ struct Recording {
   long return_every;  // after that, Return this often (0: leave the rows to the timer)
 };
 
-// Everything a trial move changes, to put it back.
-struct Saved {
-  int cells[ROWS][COLUMNS];
-  int kind, count, points, made, done, clock, happy;
-  Explosion ring[EXPLOSION_SLOTS];
-  int slot;
-};
-
-Saved save_state() {
-  Saved s{};
-  std::memcpy(s.cells, board, sizeof board);
-  std::memcpy(s.ring, explosions, sizeof explosions);
-  s.kind = carried_kind;
-  s.count = carried_count;
-  s.points = score;
-  s.made = lines;
-  s.done = level_done;
-  s.clock = clock_timer;
-  s.happy = man_happy;
-  s.slot = explosion_slot;
-  return s;
-}
-
-void restore_state(const Saved& s) {
-  std::memcpy(board, s.cells, sizeof board);
-  std::memcpy(explosions, s.ring, sizeof explosions);
-  carried_kind = s.kind;
-  carried_count = s.count;
-  score = s.points;
-  lines = s.made;
-  level_done = s.done;
-  clock_timer = s.clock;
-  man_happy = s.happy;
-  explosion_slot = s.slot;
-}
-
 int walk(int from, int to) {
   int d = (to - from + COLUMNS) % COLUMNS;
   return std::min(d, COLUMNS - d);
@@ -338,7 +302,7 @@ bool lower_half_empty() {
 
 Plan best_plan() {
   Plan best;
-  const Saved before = save_state();
+  const harness::SavedPlay before = harness::save_play();
   int lowest_count[LAST_GEM + 1] = {};
   for (int c = 0; c < COLUMNS; c++) {
     int k = lowest_kind(c);
@@ -349,36 +313,37 @@ Plan best_plan() {
     if (g >= 0) {
       int kind = lowest_kind(g);
       grab_gems(g);
-      bool took = carried_count > before.count;
+      bool took = carried_count > before.carried_count;
       if (!took) {
-        restore_state(before);
+        harness::restore_play(before);
         continue;
       }
       Plan p{g, g, 0, carried_count, walk(man_column, g)};
-      if ((before.count > 0 || lowest_count[kind] >= 3) && p.better_than(gather)) gather = p;
+      if ((before.carried_count > 0 || lowest_count[kind] >= 3) && p.better_than(gather))
+        gather = p;
       Plan q{g, g, 0, lowest_count[kind], walk(man_column, g)};
       if (q.better_than(any_grab)) any_grab = q;
     }
-    const Saved held = save_state();
+    const harness::SavedPlay held = harness::save_play();
     for (int t = 0; t < COLUMNS; t++) {
       int under = lowest_kind(t);
       throw_gems(t);
       if (carried_count == 0) {
         int cost = g >= 0 ? walk(man_column, g) + walk(g, t) : walk(man_column, t);
-        Plan p{g, t, lines - before.made, score - before.points, cost};
+        Plan p{g, t, lines - before.lines, score - before.score, cost};
         if (p.better_than(best)) best = p;
         if (g < 0 && t != last_grab_column) {
-          Plan q{-1, t, 0, under == before.kind ? 1 : 0, cost};
+          Plan q{-1, t, 0, under == before.carried_kind ? 1 : 0, cost};
           if (q.better_than(stack)) stack = q;
         }
       }
-      restore_state(held);
+      harness::restore_play(held);
     }
-    restore_state(before);
+    harness::restore_play(before);
   }
   if (best.lines > 0) return best;
   if (gather.grab >= 0) return {gather.grab, gather.grab, 0, 0, 0};  // grab, then think again
-  if (before.count > 0) return stack.target >= 0 ? stack : best;
+  if (before.carried_count > 0) return stack.target >= 0 ? stack : best;
   if (lower_half_empty() || stacks_in_a_row >= 3 || any_grab.grab < 0) return {-2, -2, 0, 0, 0};
   return {any_grab.grab, any_grab.grab, 0, 0, 0};
 }

@@ -131,59 +131,75 @@ TEST_F(Sequences, WinSoundsOnlyOnceTheRunningExplosionsHaveEnded) {
   }
 }
 
-// ---- Level won: the wipe, replayed from the seed ----
+// ---- Level won: the wipe, pinned by seed ----
+
+// A seed's wipe as the shipped game draws it: by row, which cells flash ('.' for none, else
+// how many pictures in the flash starts), the frame in which the last flash has ended, and
+// what the generator gives after the wipe's draws.
+struct WipeCase {
+  unsigned seed;
+  int column;  // where the man dances
+  const char* flashes[ROWS];
+  int last_frame;
+  int next_draw;
+};
+
+const WipeCase WIPES[] = {
+    {.seed = 1,
+     .column = 3,
+     .flashes = {"6.3692.966", "68..03.92.", "..62.1.7.5", "3.0.2654..", "6.755740..", "...34.0...",
+                 "6.908.772.", "0.5.997.19", "....66982.", "98.0..8619", ".80044..1."},
+     .last_frame = 14,
+     .next_draw = 841148365},
+    {.seed = 77,
+     .column = 0,
+     .flashes = {"4.38983.53", ".490.8..85", "8.0.1744.1", "45.8...772", ".25756.755", "9.7.9.8..3",
+                 "0..33.6..0", "801.1..888", "1.4.620.4.", "...74..64.", "50..42..51"},
+     .last_frame = 14,
+     .next_draw = 1234174661},
+    {.seed = 4242,
+     .column = 9,
+     .flashes = {"310......3", ".24.0..6.5", "45.9.0.7..", "37.3..68..", "17..7.7...", "59...1.571",
+                 ".4109.81.6", ".56..160..", "56.1..6..8", "0.61.4832.", "33..788334"},
+     .last_frame = 13,
+     .next_draw = 1259956301},
+    {.seed = 123456,
+     .column = 5,
+     .flashes = {".6.673..27", "..01.394.5", "7.5048.04.", "7.7.....70", "...4...825", "...54334.8",
+                 ".7643.86.4", "57..4689.8", "1975.38..3", "474.4.42.8", "9.66....90"},
+     .last_frame = 14,
+     .next_draw = 1266761985},
+};
 
 struct Flash {
   int column, row, r;
 };
 
-struct Replay {
-  std::vector<Flash> flashes;
-  int next_draw;  // what the generator gives after the wipe's draws
-};
-
-Replay replay_wipe(unsigned seed) {
-  std::srand(seed);
-  Replay out;
+// The case's flashes in the order the wipe starts them: row by row, left to right.
+std::vector<Flash> flashes_of(const WipeCase& wc) {
+  std::vector<Flash> out;
   for (int row = 0; row < ROWS; row++)
     for (int c = 0; c < COLUMNS; c++)
-      if (std::rand() % 10 <= 5) out.flashes.push_back({c, row, std::rand() % 10});
-  out.next_draw = std::rand();
+      if (wc.flashes[row][c] != '.') out.push_back({c, row, wc.flashes[row][c] - '0'});
   return out;
 }
 
-// What cell (c, row) shows in wipe frame f (0 for the frame that wipes row 0).
-int expected_tile(const Replay& replay, int c, int row, int f) {
+// What cell (c, row) shows in wipe frame f (0 for the frame that wipes row 0): a flash
+// started r pictures in moves on by one each tick, the first in its very frame, and leaves
+// the cell black after the last picture.
+int expected_tile(const WipeCase& wc, int c, int row, int f) {
   if (row > f) return pattern_kind(c, row);
-  for (const Flash& fl : replay.flashes) {
-    if (fl.column != c || fl.row != row) continue;
-    // Started at frame r; each tick, the first in this very frame, moves it on by one.
-    int picture = fl.r + (f - row + 1);
-    return picture <= 3 ? TILE_EXPLODE0 + picture : TILE_BLACK;
-  }
-  return TILE_BLACK;
+  if (wc.flashes[row][c] == '.') return TILE_BLACK;
+  int picture = wc.flashes[row][c] - '0' + (f - row + 1);
+  return picture <= 3 ? TILE_EXPLODE0 + picture : TILE_BLACK;
 }
-
-// The index of the last wipe frame: the first from frame 11 on whose tick finds nothing.
-int last_frame(const Replay& replay) {
-  int last_active = -1;
-  for (const Flash& fl : replay.flashes)
-    last_active = std::max(last_active, fl.row + std::max(1, 4 - fl.r) - 1);
-  return std::max(ROWS, last_active + 1);
-}
-
-struct WipeCase {
-  unsigned seed;
-  int column;
-};
 
 TEST_F(Sequences, WipeDrawsFlashesFromTheGeneratorAndTheManDances) {
   start(false);
-  const WipeCase cases[] = {{1, 3}, {77, 0}, {4242, 9}, {123456, 5}};
-  for (const WipeCase& wc : cases) {
+  for (const WipeCase& wc : WIPES) {
     SCOPED_TRACE("seed " + std::to_string(wc.seed));
-    Replay replay = replay_wipe(wc.seed);
-    int final_frame = last_frame(replay);
+    const std::vector<Flash> flashes = flashes_of(wc);
+    const int final_frame = wc.last_frame;
     fill_board_with_pattern();
     draw_tile(48 * wc.column, MAN_Y, TILE_HAPPY);
     std::vector<harness::Rgb> panel = area_pixels(0, PANEL_Y, 480, 48);
@@ -198,7 +214,7 @@ TEST_F(Sequences, WipeDrawsFlashesFromTheGeneratorAndTheManDances) {
       }
       for (int r = 0; r < ROWS; r++)
         for (int c = 0; c < COLUMNS; c++) {
-          int tile = expected_tile(replay, c, r, f);
+          int tile = expected_tile(wc, c, r, f);
           EXPECT_TRUE(harness::cell_shows_tile(48 * c, 48 * r, tile))
               << "frame " << f << " cell (" << c << "," << r << ") should show tile " << tile
               << ", shows " << harness::tile_at(48 * c, 48 * r);
@@ -208,7 +224,7 @@ TEST_F(Sequences, WipeDrawsFlashesFromTheGeneratorAndTheManDances) {
           << "man in frame " << f;
       if (f >= ROWS) return;
       int slot = first_slot;
-      for (const Flash& fl : replay.flashes) {
+      for (const Flash& fl : flashes) {
         slot = (slot + 1) % EXPLOSION_SLOTS;
         if (fl.row != f) continue;
         const Explosion& e = explosions[slot];
@@ -222,7 +238,7 @@ TEST_F(Sequences, WipeDrawsFlashesFromTheGeneratorAndTheManDances) {
     level_won_sequence(wc.column);
     harness::stop_frames();
     EXPECT_EQ(frames_seen, 1 + final_frame + 1);
-    EXPECT_EQ(std::rand(), replay.next_draw) << "the wipe made other draws than expected";
+    EXPECT_EQ(std::rand(), wc.next_draw) << "the wipe made other draws than expected";
     for (int r = 0; r < ROWS; r++)
       for (int c = 0; c < COLUMNS; c++) {
         EXPECT_EQ(board[r][c], EMPTY);

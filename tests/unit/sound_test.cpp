@@ -50,15 +50,25 @@ TEST_F(Mixer, TwoSoundsInAFrameTakeTheTwoHighestIdleChannels) {
 
 TEST_F(Mixer, AllChannelsBusyCutsOffOneDrawnAtRandom) {
   keep_busy({0, 1, 2, 3, 4, 5, 6, 7});
-  for (unsigned seed : {1u, 7u, 12345u}) {
-    std::srand(seed);
-    int expected = std::rand() % 8;
-    std::srand(seed);
+  // The channel each seed's first draw picks, and the draw after it: one draw is taken.
+  struct Case {
+    unsigned seed;
+    int channel, next_draw;
+  };
+  constexpr Case cases[] = {
+      {.seed = 1, .channel = 7, .next_draw = 846930886},
+      {.seed = 7, .channel = 5, .next_draw = 1863967299},
+      {.seed = 12345, .channel = 7, .next_draw = 858300821},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    std::srand(c.seed);
     harness::sounds_played().clear();
     play_sound(SOUND_BOMB);
     ASSERT_EQ(harness::sounds_played().size(), 1u);
-    EXPECT_EQ(harness::sounds_played()[0].second, expected) << "seed " << seed;
-    keep_busy({expected});
+    EXPECT_EQ(harness::sounds_played()[0].second, c.channel);
+    EXPECT_EQ(std::rand(), c.next_draw);
+    keep_busy({c.channel});
   }
 }
 

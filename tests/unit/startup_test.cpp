@@ -163,3 +163,36 @@ TEST(Startup, APictureClaimingMoreThanItsFileHoldsFailsAtOnce) {
         << c.width << "x" << c.height;
   }
 }
+
+TEST(Startup, APictureOfAnotherSizeThanTheLayoutsFails) {
+  struct Case {
+    const char* picture;   // below data/images/
+    const char* stand_in;  // the picture copied over it
+    const char* message;   // nullptr: start-up goes on
+  };
+  const Case cases[] = {
+      {"block.bmp", "patience.bmp",
+       "data//images/block\\.bmp: can't load: the picture is 96x16 pixels, not the 48x48 the "
+       "game is laid out for\n$"},
+      {"numbers.bmp", "level.bmp",
+       "data//images/numbers\\.bmp: can't load: the picture is 48x16 pixels, not the 160x16 "
+       "the game is laid out for\n$"},
+      // The title screen's pictures may have any size: their positions follow it.
+      {"title.bmp", "credits.bmp", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    harness::TempDir temp("vantrik-data");
+    ASSERT_EQ(std::system(("cp -r data '" + temp.path() + "/'").c_str()), 0);
+    std::filesystem::copy_file(temp / ("data/images/" + std::string(c.stand_in)),
+                               temp / ("data/images/" + std::string(c.picture)),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EXIT(
+        {
+          if (chdir(temp.path().c_str()) != 0) std::exit(2);
+          harness::start_game(false);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(c.message ? 1 : 0), c.message ? c.message : "");
+  }
+}

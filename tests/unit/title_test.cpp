@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +15,7 @@
 #include "media/sdl_access.h"
 #include "media/sound.h"
 #include "support/harness.h"
+#include "support/surface_pixel.h"
 #include "support/virtual_joystick.h"
 #include "title/title.h"
 
@@ -72,10 +72,8 @@ constexpr WaveAt WAVE_PINS[] = {
 // off would show.
 bool row_varies(int id, int row) {
   const SDL_Surface* s = images[id];
-  const size_t bpp = s->format->BytesPerPixel;
-  const Uint8* p = static_cast<const Uint8*>(s->pixels) + row * s->pitch;
   for (int x = 1; x < s->w; x++)
-    if (std::memcmp(p + x * bpp, p + (x - 1) * bpp, bpp) != 0) return true;
+    if (harness::surface_pixel(s, x, row) != harness::surface_pixel(s, x - 1, row)) return true;
   return false;
 }
 
@@ -176,14 +174,15 @@ struct Place {
   int x, y;
 };
 
+// One run of the title screen watched for the figure, ended with Escape after frame `last`.
 struct CycleCase {
   const char* name;
-  int figure_w, figure_h;     // 0, 0: the real picture; else a striped stand-in this size
-  std::vector<int> a_frames;  // frames in which A is polled
+  std::vector<int> a_frames = {};  // frames in which A is polled
   long last;
-  std::vector<int> shown_from_to;  // pairs of first and last frame with the figure drawn
+  std::vector<std::pair<long, long>> shown;  // first and last frame of each stretch drawn
   long lag;          // frames by which the figure's path runs behind the one left alone (A: ahead)
   int next_draw[2];  // what the generator draws after the run, by seed
+  int stand_in_w = 0, stand_in_h = 0;  // a striped stand-in figure of this size; 0: the real one
 };
 
 constexpr unsigned SEEDS[] = {7, 2024};
@@ -267,132 +266,185 @@ SDL_Surface* striped_picture(int width, int height) {
   return s;
 }
 
-TEST_F(Title, AuthorFigureRunsItsCycleAndBouncesWithinItsLimits) {
-  start(false);
-  const TitleSize t = title_size();
-  // The first case of each kind of figure is the one left alone, whose path the others
-  // are compared with.
-  const CycleCase cases[] = {
-      {"left alone", 0, 0, {}, 2506, {1001, 1499, 2501, 2507}, 0, {68574097, 374789068}},
-      {"A while hidden", 0, 0, {999}, 1505, {1000, 1498}, -1, {68574097, 374789068}},
-      {"A when the timer is 1000", 0, 0, {1000}, 1010, {1001, 1004}, 0, {21961325, 978625329}},
-      {"A while shown", 0, 0, {1400}, 1410, {1001, 1404}, 0, {1105564443, 646345851}},
-      {"A long before", 0, 0, {10}, 520, {11, 509}, -990, {68574097, 374789068}},
-      {"a tall figure over stand-in credits",
-       40,
-       200,
-       {},
-       1505,
-       {1001, 1499},
-       0,
-       {68574097, 374789068}},
-  };
-  for (size_t s = 0; s < 2; s++) {
-    std::map<long, Rect> path_left_alone;
-    for (const CycleCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(SEEDS[s]));
-      SDL_Surface* real_figure = images[IMG_AUTHOR];
-      SDL_Surface* real_credits = images[IMG_CREDITS];
-      if (c.figure_h > 0) {
-        images[IMG_AUTHOR] = striped_picture(c.figure_w, c.figure_h);
-        images[IMG_CREDITS] = striped_picture(real_credits->w, real_credits->h);
-      }
-      const int w = images[IMG_AUTHOR]->w, h = images[IMG_AUTHOR]->h;
-      std::srand(SEEDS[s]);
-      auto shown_in = [&](long n) {
-        for (size_t i = 0; i + 1 < c.shown_from_to.size(); i += 2)
-          if (n >= c.shown_from_to[i] && n <= c.shown_from_to[i + 1]) return true;
-        return false;
-      };
-      std::map<long, Rect> drawn_at;
-      const Rect* last_drawn = nullptr;
-      bool erased_before = false;
-      frames_until(c.last, [&](long n) {
-        if (std::find(c.a_frames.begin(), c.a_frames.end(), n + 1) != c.a_frames.end())
-          harness::push_key(KEY_A);
-        if (c.figure_h > 0 && n == 1000) {
-          // What the first erasure must black out: the stand-in credits where he starts.
-          ASSERT_FALSE(harness::area_black(WIDTH - w, FLOOR - h - 39, w, h + 9));
-        }
-        std::vector<Rect> author_pushes;
-        for (const Rect& p : harness::pushes())
-          if (p.y >= t.h && p.y < FLOOR) author_pushes.push_back(p);
-        harness::pushes().clear();
-        if (n == 1) return;  // the opening draws the credits there
-        const std::string at = "frame " + std::to_string(n);
-        const bool shown = shown_in(n);
-        // A moving figure is erased where it was, then drawn where it goes; the frame that
-        // ends its run only erases it.
-        const bool moved = shown || shown_in(n - 1);
-        ASSERT_EQ(author_pushes.size(), moved ? (shown ? 2u : 1u) : 0u) << at;
-        if (!moved) return;
-        const Rect& erased = author_pushes[0];
-        EXPECT_EQ(erased.w, w) << at;
-        EXPECT_EQ(erased.h, h) << at;
-        if (last_drawn != nullptr) {
-          EXPECT_EQ(erased, *last_drawn) << at << ": not erased where drawn";
-        } else if (!erased_before) {
-          EXPECT_EQ(erased.x, WIDTH - w) << at << ": he starts at the right edge";
-        }
-        erased_before = true;
-        last_drawn = nullptr;
-        const Rect* drawn = shown ? &author_pushes[1] : nullptr;
-        if (drawn != nullptr) {
-          drawn_at[n] = *drawn;
-          last_drawn = &drawn_at[n];
-          // His starting place may lie above the ceiling, but he is never drawn there.
-          EXPECT_GE(drawn->x, 0) << at;
-          EXPECT_LE(drawn->x, WIDTH - w) << at;
-          EXPECT_GE(drawn->y, CEILING) << at;
-          EXPECT_LE(drawn->y, FLOOR - h) << at;
-          EXPECT_TRUE(harness::area_shows_image(drawn->x, drawn->y, IMG_AUTHOR))
-              << at << " at (" << drawn->x << "," << drawn->y << ")";
-        }
-        EXPECT_TRUE(erased_outside(erased, drawn)) << at;
-      });
-      EXPECT_EQ(title_screen(), 1);
-      harness::stop_frames();
-      EXPECT_EQ(std::rand(), c.next_draw[s]) << "the figure made other draws than before";
+// Follows the figure through the pushes below the title: a moving figure is erased where it
+// was drawn, then drawn where it goes, inside its limits; the frame that ends its run only
+// erases it.
+struct AuthorWatch {
+  const CycleCase& c;
+  int w, h, title_h;
+  std::map<long, Rect> drawn_at = {};
+  const Rect* last_drawn = nullptr;
+  bool erased_before = false;
 
-      const std::vector<Place>& pins = c.figure_h > 0 ? TALL[s] : LEFT_ALONE[s];
-      if (c.lag == 0 && c.last > 1499) {
-        for (const Place& p : pins) {
-          ASSERT_TRUE(drawn_at.count(p.frame)) << "frame " << p.frame;
-          EXPECT_EQ(drawn_at[p.frame].x, p.x) << "frame " << p.frame;
-          EXPECT_EQ(drawn_at[p.frame].y, p.y) << "frame " << p.frame;
+  bool shown_in(long n) const {
+    for (auto [first, last] : c.shown)
+      if (n >= first && n <= last) return true;
+    return false;
+  }
+
+  void frame(long n) {
+    std::vector<Rect> author_pushes;
+    for (const Rect& p : harness::pushes())
+      if (p.y >= title_h && p.y < FLOOR) author_pushes.push_back(p);
+    harness::pushes().clear();
+    if (n == 1) return;  // the opening draws the credits there
+    const std::string at = "frame " + std::to_string(n);
+    const bool shown = shown_in(n), moved = shown || shown_in(n - 1);
+    ASSERT_EQ(author_pushes.size(), moved ? (shown ? 2u : 1u) : 0u) << at;
+    if (!moved) return;
+    const Rect& erased = author_pushes[0];
+    EXPECT_EQ(erased.w, w) << at;
+    EXPECT_EQ(erased.h, h) << at;
+    if (last_drawn != nullptr) {
+      EXPECT_EQ(erased, *last_drawn) << at << ": not erased where drawn";
+    } else if (!erased_before) {
+      EXPECT_EQ(erased.x, WIDTH - w) << at << ": he starts at the right edge";
+    }
+    erased_before = true;
+    last_drawn = shown ? &(drawn_at[n] = author_pushes[1]) : nullptr;
+    if (last_drawn != nullptr) expect_within_limits(*last_drawn, at);
+    EXPECT_TRUE(erased_outside(erased, last_drawn)) << at;
+  }
+
+  // His starting place may lie above the ceiling, but he is never drawn there.
+  void expect_within_limits(const Rect& drawn, const std::string& at) const {
+    EXPECT_GE(drawn.x, 0) << at;
+    EXPECT_LE(drawn.x, WIDTH - w) << at;
+    EXPECT_GE(drawn.y, CEILING) << at;
+    EXPECT_LE(drawn.y, FLOOR - h) << at;
+    EXPECT_TRUE(harness::area_shows_image(drawn.x, drawn.y, IMG_AUTHOR))
+        << at << " at (" << drawn.x << "," << drawn.y << ")";
+  }
+};
+
+struct CycleRun {
+  std::map<long, Rect> drawn_at;  // where the figure was drawn, by frame
+  int w, h;                       // its size
+};
+
+// Runs the title screen from srand(seed) as the case says, checking every frame's figure.
+CycleRun run_author_cycle(const CycleCase& c, size_t seed_index) {
+  SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(SEEDS[seed_index]));
+  SDL_Surface* real_figure = images[IMG_AUTHOR];
+  SDL_Surface* real_credits = images[IMG_CREDITS];
+  if (c.stand_in_h > 0) {
+    images[IMG_AUTHOR] = striped_picture(c.stand_in_w, c.stand_in_h);
+    images[IMG_CREDITS] = striped_picture(real_credits->w, real_credits->h);
+  }
+  AuthorWatch watch{c, images[IMG_AUTHOR]->w, images[IMG_AUTHOR]->h, title_size().h};
+  std::srand(SEEDS[seed_index]);
+  frames_until(c.last, [&](long n) {
+    if (std::find(c.a_frames.begin(), c.a_frames.end(), n + 1) != c.a_frames.end())
+      harness::push_key(KEY_A);
+    if (c.stand_in_h > 0 && n == 1000) {
+      // What the first erasure must black out: the stand-in credits where he starts.
+      ASSERT_FALSE(
+          harness::area_black(WIDTH - watch.w, FLOOR - watch.h - 39, watch.w, watch.h + 9));
+    }
+    watch.frame(n);
+  });
+  EXPECT_EQ(title_screen(), 1);
+  harness::stop_frames();
+  EXPECT_EQ(std::rand(), c.next_draw[seed_index]) << "the figure made other draws than before";
+  if (c.stand_in_h > 0) {
+    SDL_FreeSurface(images[IMG_AUTHOR]);
+    SDL_FreeSurface(images[IMG_CREDITS]);
+    images[IMG_AUTHOR] = real_figure;
+    images[IMG_CREDITS] = real_credits;
+  }
+  return {watch.drawn_at, watch.w, watch.h};
+}
+
+// The run goes through the pinned places and into both side walls and down to the floor;
+// `to_ceiling` also up to the ceiling.
+void expect_full_cycle(const CycleRun& run, const std::vector<Place>& pins, long first_shown,
+                       bool to_ceiling) {
+  for (const Place& p : pins) {
+    ASSERT_TRUE(run.drawn_at.count(p.frame)) << "frame " << p.frame;
+    EXPECT_EQ(run.drawn_at.at(p.frame).x, p.x) << "frame " << p.frame;
+    EXPECT_EQ(run.drawn_at.at(p.frame).y, p.y) << "frame " << p.frame;
+  }
+  int min_x = WIDTH, max_x = 0, min_y = FLOOR, max_y = 0;
+  for (auto& [n, r] : run.drawn_at) {
+    if (n > first_shown) max_x = std::max(max_x, r.x);  // not where he starts
+    min_x = std::min(min_x, r.x);
+    min_y = std::min(min_y, r.y);
+    max_y = std::max(max_y, r.y);
+  }
+  EXPECT_EQ(min_x, 0);
+  EXPECT_EQ(max_x, WIDTH - run.w);
+  EXPECT_EQ(max_y, FLOOR - run.h);
+  if (to_ceiling) {
+    EXPECT_EQ(min_y, CEILING);
+  }
+}
+
+const CycleCase LEFT_ALONE_CYCLE{.name = "left alone",
+                                 .last = 2506,
+                                 .shown = {{1001, 1499}, {2501, 2507}},
+                                 .lag = 0,
+                                 .next_draw = {68574097, 374789068}};
+
+TEST_F(Title, AuthorFigureLeftAloneBouncesFromWallToWallEveryCycle) {
+  start(false);
+  for (size_t s = 0; s < std::size(SEEDS); s++) {
+    CycleRun run = run_author_cycle(LEFT_ALONE_CYCLE, s);
+    expect_full_cycle(run, LEFT_ALONE[s], LEFT_ALONE_CYCLE.shown[0].first, false);
+  }
+}
+
+TEST_F(Title, AOnlyMovesTheAuthorFiguresTimer) {
+  start(false);
+  const CycleCase cases[] = {
+      {.name = "A while hidden",
+       .a_frames = {999},
+       .last = 1505,
+       .shown = {{1000, 1498}},
+       .lag = -1,
+       .next_draw = {68574097, 374789068}},
+      {.name = "A when the timer is 1000",
+       .a_frames = {1000},
+       .last = 1010,
+       .shown = {{1001, 1004}},
+       .lag = 0,
+       .next_draw = {21961325, 978625329}},
+      {.name = "A while shown",
+       .a_frames = {1400},
+       .last = 1410,
+       .shown = {{1001, 1404}},
+       .lag = 0,
+       .next_draw = {1105564443, 646345851}},
+      {.name = "A long before",
+       .a_frames = {10},
+       .last = 520,
+       .shown = {{11, 509}},
+       .lag = -990,
+       .next_draw = {68574097, 374789068}},
+  };
+  for (size_t s = 0; s < std::size(SEEDS); s++) {
+    std::map<long, Rect> left_alone = run_author_cycle(LEFT_ALONE_CYCLE, s).drawn_at;
+    // He goes the same way as when left alone, early or late.
+    for (const CycleCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (auto& [n, r] : run_author_cycle(c, s).drawn_at)
+        if (left_alone.count(n - c.lag)) {
+          EXPECT_EQ(r, left_alone[n - c.lag]) << "frame " << n;
         }
-        // These runs take the figure into both side walls and down to the floor; the tall
-        // one also up to the ceiling.
-        int min_x = WIDTH, max_x = 0, min_y = FLOOR, max_y = 0;
-        for (auto& [n, r] : drawn_at) {
-          if (n > c.shown_from_to[0]) max_x = std::max(max_x, r.x);
-          min_x = std::min(min_x, r.x);
-          min_y = std::min(min_y, r.y);
-          max_y = std::max(max_y, r.y);
-        }
-        EXPECT_EQ(min_x, 0);
-        EXPECT_EQ(max_x, WIDTH - w);
-        EXPECT_EQ(max_y, FLOOR - h);
-        if (c.figure_h > 0) {
-          EXPECT_EQ(min_y, CEILING);
-        }
-      }
-      if (c.figure_h == 0) {
-        // A only moves his timer: he goes the same way as when left alone, early or late.
-        if (path_left_alone.empty()) path_left_alone = drawn_at;
-        for (auto& [n, r] : drawn_at)
-          if (path_left_alone.count(n - c.lag)) {
-            EXPECT_EQ(r, path_left_alone[n - c.lag]) << "frame " << n;
-          }
-      }
-      if (c.figure_h > 0) {
-        SDL_FreeSurface(images[IMG_AUTHOR]);
-        SDL_FreeSurface(images[IMG_CREDITS]);
-        images[IMG_AUTHOR] = real_figure;
-        images[IMG_CREDITS] = real_credits;
-      }
     }
   }
+}
+
+TEST_F(Title, ATallAuthorFigureIsHeldAtTheCeiling) {
+  start(false);
+  const CycleCase tall{.name = "a tall figure over stand-in credits",
+                       .last = 1505,
+                       .shown = {{1001, 1499}},
+                       .lag = 0,
+                       .next_draw = {68574097, 374789068},
+                       .stand_in_w = 40,
+                       .stand_in_h = 200};
+  for (size_t s = 0; s < std::size(SEEDS); s++)
+    expect_full_cycle(run_author_cycle(tall, s), TALL[s], tall.shown[0].first, true);
 }
 
 // ---- The level choice ----

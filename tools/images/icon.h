@@ -5,8 +5,8 @@
 
 #include "png_file.h"
 
-// The hicolor sizes, in pixels.
-constexpr int ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The hicolor sizes, in pixels: the build's one list (VANTRIK_ICON_SIZES in dist/install.cmake).
+constexpr int ICON_SIZES[] = {VANTRIK_ICON_SIZES};
 // The size of the window icon.
 constexpr int WINDOW_ICON_SIZE = 32;
 
