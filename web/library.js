@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
   // own table, where its picture and sound loaders look a handle's file name up.
   $web_rwops__deps: ['$SDL', '$FS', 'malloc', 'free'],
   $web_rwops: {
-    SIZE: 40,       // the structure with its largest member of the union
+    SIZE: 40,       // at least the structure's size (32 bytes in wasm32)
     slots: null,    // seek, read, write and close, made once
     make_slots: function() {
       web_rwops.slots = [
@@ -52,8 +52,9 @@ mergeInto(LibraryManager.library, {
     return rw;
   },
 
-  // The emulation's own SDL_FreeRW shortens its table once its last handles are freed,
-  // down to index 0, so that the next open returns 0, which reads as a failure.
+  // The emulation's own SDL_FreeRW shortens its table of indexes once its last handles are
+  // freed, down to index 0, so that its next open returns 0, which reads as a failure. Here
+  // handles are addresses: freeing one closes its file and frees its structure.
   SDL_FreeRW__deps: ['$web_rwops'],
   SDL_FreeRW: function(rw) {
     var entry = SDL.rwops[rw];
