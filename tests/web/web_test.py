@@ -1,7 +1,7 @@
 """@file web_test.py  The browser build played in headless Chromium, served from 127.0.0.1:
 the title shows, Return starts a game, the arrows and a click walk the man, a grab and a
-throw change the board, Q ends the game with the page's own ending, and the level reached
-survives a reload. The screen is read the way the end-to-end tests read the desktop window.
+throw change the board, Space pauses, Q ends the game with the page's own ending, and the
+level reached survives a reload. The screen is read the way the end-to-end tests read the desktop window.
 
 Usage: web_test.py WEB_BUILD_DIR E2E_SCREEN DATA_DIR [--measure SECONDS]
 (--measure prints the frame pacing and the browser's processor use instead.)
@@ -32,6 +32,7 @@ KEYS = {
     "Left": ("ArrowLeft", "ArrowLeft", 37, None),
     "Down": ("ArrowDown", "ArrowDown", 40, None),
     "Up": ("ArrowUp", "ArrowUp", 38, None),
+    "space": (" ", "Space", 32, " "),
     "l": ("l", "KeyL", 76, "l"),
     "q": ("q", "KeyQ", 81, "q"),
     "Escape": ("Escape", "Escape", 27, None),
@@ -158,6 +159,12 @@ class Game:
         self.snap()
         return self.man_column() == column
 
+    def paused(self):
+        self.snap()
+        at = self.read("find", "paused", "216", "576", "216", "576")
+        self.seen = "pause label: " + at
+        return at == "216 576"
+
     def board(self):
         self.snap()
         return self.read("board")
@@ -275,6 +282,15 @@ def play(game):
     grabbed = game.board()
     game.press("Up")
     game.wait_for("the throw to change the board", 10, lambda: game.board() != grabbed)
+
+    print("-- Space pauses, and the key that ends the pause does nothing else")
+    game.snap()
+    here = game.man_column()
+    game.press("space")
+    game.wait_for("the pause label", 10, lambda: game.paused())
+    game.press("Right")
+    game.wait_for("the pause to end", 10, lambda: not game.paused())
+    game.wait_for(f"the man back in column {here}", 10, lambda: game.man_in(here))
 
     print("-- Escape ends the game; a key goes back to the title, which Q quits")
     game.press("Escape")
