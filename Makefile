@@ -1,15 +1,17 @@
 # The two commands of the README: `make run` builds and starts the game, `make test`
-# builds and runs every test (unit, end-to-end, install, and the sanitizer build).
-# Plain `make` builds the game alone; `make package` builds the Debian packages; `make clang`
-# builds every target with clang as well (CI runs it before `make test`).
+# builds and runs every test (unit, end-to-end, install, the browser build in headless
+# Chromium, and the sanitizer build). Plain `make` builds the game alone; `make package`
+# builds the Debian packages; `make web` the browser build; `make clang` builds every target
+# with clang as well (CI runs it before `make test`).
 BUILD ?= build
 GAME_BUILD ?= build-game
 ASAN_BUILD ?= build-asan
 PACKAGE_BUILD ?= build-package
 CLANG_BUILD ?= build-clang
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: game run test build clang deps player-deps package-deps format-check assets bench bench-display package clean soak
+.PHONY: game run test build clang deps player-deps package-deps web-deps format-check assets bench bench-display package clean soak web
 
 # The game alone, in a build dir of its own: no tests and no generators to build, and only
 # the player's packages to install.
@@ -31,7 +33,7 @@ deps:
 
 # Everything, warnings as errors, as CI builds it.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=ON -DVANTRIK_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=ON -DVANTRIK_WERROR=ON -DVANTRIK_WEB_BUILD=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every target once more with Debian's other compiler, warnings as errors; the tests run
@@ -40,11 +42,22 @@ clang: deps
 	cmake -S . -B $(CLANG_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=ON -DVANTRIK_WERROR=ON
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
-test: build format-check
+test: build web format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTRIK_SANITIZE=ON -DVANTRIK_TESTS=ON -DVANTRIK_TOOLS=OFF -DVANTRIK_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+
+# The browser build in $(WEB_BUILD): index.html, vantrik.js, vantrik.wasm and vantrik.data, to
+# serve from one directory. Emscripten's compiler runs on node, which must find Debian's
+# JavaScript modules (acorn) where Debian puts them.
+WEB_ENV = NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-deps:
+	@scripts/install-deps web
 
 format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
@@ -74,4 +87,4 @@ package: package-deps
 	JOBS=$(JOBS) scripts/package $(PACKAGE_BUILD) $(PACKAGE_OPTIONS)
 
 clean:
-	rm -rf $(BUILD) $(GAME_BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(GAME_BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(CLANG_BUILD) $(WEB_BUILD)

@@ -23,6 +23,7 @@ constexpr int START_COLUMN = 5;       // where the man stands when a game begins
 constexpr unsigned KEY_WAIT_MS = 10;  // the end display's wait polls this often
 
 int won = 0;
+LevelReachedHook level_reached_hook = nullptr;
 
 void start_game_track() {
   if (music_wanted()) play_music(std::rand() % MUSIC_GAME_TRACKS + MUSIC_FIRST_GAME);
@@ -114,7 +115,9 @@ void complete_level() {
     game_done = 1;
     won = 1;
   }
+  int reached_before = max_level;
   if (level > max_level) max_level = level > LAST_LEVEL ? LAST_LEVEL : level;
+  if (max_level > reached_before && level_reached_hook) level_reached_hook();
   if (level == INTERLUDE_LEVEL) uh_oh_interlude();
   start_level();
   drop_timer = 0;
@@ -184,3 +187,5 @@ void play_game() {
   while (game_done == 0) run_frame(joy);
   end_game();
 }
+
+void set_level_reached_hook(LevelReachedHook hook) { level_reached_hook = hook; }

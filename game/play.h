@@ -7,6 +7,10 @@
 // finished; afterwards `level` is where the game ended (21 after a won game).
 void play_game();
 
+// Called right after a finished level has raised max_level; nullptr (the start) for nobody.
+using LevelReachedHook = void (*)();
+void set_level_reached_hook(LevelReachedHook hook);
+
 // Pushes a new row of random pieces in at the top, every row moving down one, and draws the
 // board; when the bottom row holds anything it sets game_done instead and changes nothing.
 // The row timer's step; the game loop is its only caller.

@@ -78,10 +78,18 @@ long long wall_clock_us() {
   return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
+// In a browser tab the system's sleep only spins: the page is drawn and its input delivered
+// while the game waits in the library's delay, which hands the tab back to the browser.
+#ifdef __EMSCRIPTEN__
+constexpr bool SLEEP_ON_SYSTEM_CLOCK = false;
+#else
+constexpr bool SLEEP_ON_SYSTEM_CLOCK = true;
+#endif
+
 void sleep_out(unsigned start) {
   unsigned elapsed = frame_ticks() - start;
   if (elapsed >= FRAME_MS) return;
-  if (sleep_fn == library_sleep)
+  if (sleep_fn == library_sleep && SLEEP_ON_SYSTEM_CLOCK)
     sleep_until_tick(start + FRAME_MS, elapsed);
   else
     sleep_fn(FRAME_MS - elapsed);

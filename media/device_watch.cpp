@@ -18,12 +18,6 @@ int news_removed = 0;      // what went since the last look
 unsigned last_change = 0;  // frame tick of the latest change
 unsigned last_look = 0;    // frame tick of the last look, or of the start of the watch
 
-// Joysticks show as evdev nodes ("event3") and as the older joystick nodes ("js0"); the
-// rest of the directory (mice, the by-id links) says nothing about a pad.
-bool names_a_pad_node(const char* name) {
-  return std::strncmp(name, "event", 5) == 0 || std::strncmp(name, "js", 2) == 0;
-}
-
 void stop_watching() {
 #ifdef __linux__
   if (watch_fd >= 0) close(watch_fd);
@@ -32,6 +26,12 @@ void stop_watching() {
 }
 
 #ifdef __linux__
+// Joysticks show as evdev nodes ("event3") and as the older joystick nodes ("js0"); the
+// rest of the directory (mice, the by-id links) says nothing about a pad.
+bool names_a_pad_node(const char* name) {
+  return std::strncmp(name, "event", 5) == 0 || std::strncmp(name, "js", 2) == 0;
+}
+
 constexpr unsigned CAME = IN_CREATE | IN_MOVED_TO | IN_ATTRIB;
 constexpr unsigned WENT = IN_DELETE | IN_MOVED_FROM;
 constexpr unsigned WATCH_LOST = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;

@@ -131,6 +131,11 @@ bool has_catalogue_size(const SDL_Surface* picture, const ImageEntry& entry) {
   return false;
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser page has no window icon (the page's own icon stands for it), and emscripten's
+// SDL keeps no colour key in a pixel format, which the mask below reads.
+void set_window_icon() {}
+#else
 // Must come before the video mode is set. Without its icon the window only keeps the
 // desktop's default one, which is no reason to stop the game. The mask goes with it because
 // classic SDL 1.2 would otherwise show the icon's transparent colour as black.
@@ -164,8 +169,10 @@ Uint32 pixel_at(const SDL_Surface* surface, int x, int y) {
     default: return *reinterpret_cast<const Uint32*>(p);
   }
 }
+#endif
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 void icon_mask(SDL_Surface* icon, Uint8* mask) {
   const int row_bytes = (icon->w + 7) / 8;
   std::memset(mask, 0, static_cast<size_t>(row_bytes * icon->h));
@@ -176,6 +183,7 @@ void icon_mask(SDL_Surface* icon, Uint8* mask) {
         mask[y * row_bytes + x / 8] |= static_cast<Uint8>(0x80 >> (x % 8));
   SDL_UnlockSurface(icon);
 }
+#endif
 
 void start_video() {
   choose_video_settings();
@@ -242,7 +250,16 @@ void load_images() {
   }
 }
 
-void quit_library() { SDL_Quit(); }
+#ifdef __EMSCRIPTEN__
+extern "C" void web_show_ended();
+#endif
+
+void quit_library() {
+  SDL_Quit();
+#ifdef __EMSCRIPTEN__
+  web_show_ended();  // a page cannot close its tab: it says that the game has ended
+#endif
+}
 
 LibraryVersion compiled_library_version() {
   return {SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL};

@@ -13,9 +13,13 @@
 static_assert(KEY_RETURN == SDLK_RETURN && KEY_ESCAPE == SDLK_ESCAPE && KEY_SPACE == SDLK_SPACE);
 static_assert(KEY_A == SDLK_a && KEY_K == SDLK_k && KEY_L == SDLK_l && KEY_P == SDLK_p &&
               KEY_Q == SDLK_q && KEY_S == SDLK_s && KEY_Z == SDLK_z);
+#ifndef __EMSCRIPTEN__
+// Emscripten's headers number the arrows and the last key SDL2's way; the browser build's
+// library.js delivers SDL 1.2's numbers, which its test checks by playing.
 static_assert(KEY_UP == SDLK_UP && KEY_DOWN == SDLK_DOWN && KEY_RIGHT == SDLK_RIGHT &&
               KEY_LEFT == SDLK_LEFT);
 static_assert(KEY_NONE == SDLK_LAST, "no key the library reports can read as no action");
+#endif
 
 int input_key = KEY_NONE;
 int use_joystick = 0;

@@ -13,7 +13,7 @@
 namespace {
 constexpr int ROOM_NUMERATOR = 4;  // the window may take four fifths of the desktop
 constexpr int ROOM_DENOMINATOR = 5;
-constexpr int COMPAT_PATCHLEVEL = 50;  // sdl12-compat reports 1.2.50 and later (the #if too)
+[[maybe_unused]] constexpr int COMPAT_PATCHLEVEL = 50;  // sdl12-compat: 1.2.50 on (the #if too)
 
 // Set by choose_video_settings when it chose the renderer, so that only our own choice
 // is ever withdrawn.

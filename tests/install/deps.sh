@@ -51,6 +51,16 @@ deps_with player g++ cmake make
 for pkg in pkg-config libsdl-mixer1.2-dev "libsdl1.2-compat-dev (or libsdl1.2-dev)"; do
   names "$pkg" || fail "install-deps player did not name $pkg: $OUT"
 done
+note "the browser build's target: names emscripten and Chromium, not the native libraries"
+deps_with web cmake make
+[ "$STATUS" -eq 1 ] || fail "install-deps web: status $STATUS, expected 1; said: $OUT"
+for pkg in emscripten chromium; do
+  names "$pkg" || fail "install-deps web did not name $pkg: $OUT"
+done
+for pkg in g++ pkg-config libsdl-mixer1.2-dev xvfb; do
+  if names "$pkg"; then fail "install-deps web named $pkg, which it does not need: $OUT"; fi
+done
+
 note "not root: apt-get runs through sudo, and still without questions"
 # Stand-ins: id says a user, sudo keeps nothing of the caller's environment, apt-get notes
 # what it was asked and with which frontend.

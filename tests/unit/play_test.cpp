@@ -533,11 +533,19 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
       man_tile = harness::tile_at(5 * 48, MAN_Y);
       if (!c.won) harness::push_key(KEY_ESCAPE);
     });
+    // Where a run may end without a quit, the shell saves the level reached from this hook:
+    // it must hear of each raise, with the raised value in place, and of nothing else.
+    static std::vector<int> heard;
+    heard.clear();
+    set_level_reached_hook([] { heard.push_back(max_level); });
     game.frame_limit(400);
     game.play();
+    set_level_reached_hook(nullptr);
     EXPECT_FALSE(game.hit_limit());
     EXPECT_EQ(level, c.level + 1);
     EXPECT_EQ(max_level, c.max_after);
+    EXPECT_EQ(heard,
+              c.max_after > c.max_before ? std::vector<int>{c.max_after} : std::vector<int>{});
     EXPECT_EQ(lines_needed, c.next_needs);
     for (int r = 0; r < ROWS; r++) {
       bool any = false;

@@ -1,0 +1,449 @@
+"""@file web_test.py  The browser build played in headless Chromium, served from 127.0.0.1:
+the title shows, Return starts a game, the arrows and a click walk the man, a grab and a
+throw change the board, Space pauses, Q ends the game with the page's own ending, and the
+level reached survives a reload. The screen is read the way the end-to-end tests read the desktop window.
+
+Usage: web_test.py WEB_BUILD_DIR E2E_SCREEN DATA_DIR [--measure SECONDS]
+(--measure prints the frame pacing and the browser's processor use instead.)
+Exits 77 (skipped) with the reason when the web build, Chromium or a tool is missing."""
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+TEST_LIMIT = 240  # seconds for the whole test; ctest's own timeout is longer
+HOME = "/home/web_user"  # the home directory the game sees in the browser
+PROGRESS = HOME + "/.vantrik"
+WIDTH, HEIGHT = 480, 624
+
+# Keys as Chromium's input takes them: key, code, Windows key code, text.
+KEYS = {
+    "Return": ("Enter", "Enter", 13, "\r"),
+    "Right": ("ArrowRight", "ArrowRight", 39, None),
+    "Left": ("ArrowLeft", "ArrowLeft", 37, None),
+    "Down": ("ArrowDown", "ArrowDown", 40, None),
+    "Up": ("ArrowUp", "ArrowUp", 38, None),
+    "space": (" ", "Space", 32, " "),
+    "l": ("l", "KeyL", 76, "l"),
+    "q": ("q", "KeyQ", 81, "q"),
+    "Escape": ("Escape", "Escape", 27, None),
+}
+
+# For --measure: when each frame's sleep ends (the game's only timed waits, longer than 0).
+TIME_FRAMES = """
+window.frame_wakes = [];
+var later = window.setTimeout;
+window.setTimeout = function(callback, ms) {
+  if (!(ms > 0)) return later.apply(window, arguments);
+  return later.call(window, function() {
+    frame_wakes.push(performance.now());
+    return callback.apply(this, arguments);
+  }, ms);
+};
+"""
+
+COUNT_MUSIC = """
+window.music_requests = 0;
+var play = HTMLMediaElement.prototype.play;
+HTMLMediaElement.prototype.play = function() {
+  window.music_requests++;
+  return play.apply(this, arguments);
+};
+"""
+
+
+def skip(reason):
+    print("SKIP: " + reason)
+    sys.exit(SKIP)
+
+
+class Failure(Exception):
+    pass
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    """The build directory over HTTP on 127.0.0.1 only, on a free port, in this process."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Quiet, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Game:
+    """The page in the browser and its screen as e2e_screen reads it."""
+
+    def __init__(self, browser, url, screen_tool, data, work):
+        self.browser, self.url, self.tool, self.data, self.work = browser, url, screen_tool, data, work
+        self.shots = 0
+        self.shot = None
+        self.seen = ""
+        self.left = self.top = 0
+        # Counts the music each page of the test asks the browser to play.
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_MUSIC)
+
+    def load(self):
+        self.browser.call("Page.navigate", url=self.url)
+        started = time.monotonic()
+        self.wait_for("the page's canvas", 30, lambda: self.browser.evaluate(
+            "document.readyState == 'complete' && !!document.getElementById('canvas')"))
+        # Where the canvas stands on the page, which the screenshots take their areas from.
+        box = json.loads(self.browser.evaluate(
+            "(function() { var r = document.getElementById('canvas').getBoundingClientRect();"
+            " return JSON.stringify({x: r.x + scrollX, y: r.y + scrollY,"
+            " width: r.width, height: r.height}); })()"))
+        self.left, self.top = box["x"], box["y"]
+        if (box["width"], box["height"]) != (WIDTH, HEIGHT):
+            raise Failure(f"the canvas shows {box['width']}x{box['height']}, not {WIDTH}x{HEIGHT}")
+        if self.left != int(self.left) or self.top != int(self.top):
+            raise Failure(f"the canvas stands between pixels, at {self.left},{self.top}")
+        self.wait_for("the title screen", 60, self.title_showing)
+        return time.monotonic() - started
+
+    def snap(self):
+        self.shots += 1
+        self.shot = os.path.join(self.work, f"shot-{self.shots}.bmp")
+        self.browser.screenshot(self.shot, self.left, self.top, WIDTH, HEIGHT)
+
+    def read(self, *args):
+        done = subprocess.run([self.tool, args[0], self.shot, self.data, *args[1:]],
+                              capture_output=True, text=True, timeout=30)
+        if done.returncode != 0:
+            raise Failure(f"e2e_screen {args[0]}: {done.stderr.strip()}")
+        return done.stdout.strip()
+
+    def wait_for(self, what, seconds, check):
+        deadline = time.monotonic() + seconds
+        self.seen = ""
+        while True:
+            if check():
+                return
+            if time.monotonic() > deadline:
+                raise Failure(f"waited {seconds}s for {what}; last seen: {self.seen or 'nothing'}")
+            time.sleep(0.1)
+
+    def title_showing(self):
+        self.snap()
+        title = self.read("title")
+        self.seen = "title: " + title
+        return not title.startswith("none")
+
+    def shows_level(self, want):
+        self.snap()
+        shown = self.read("number", "48", "592")
+        self.seen = f"level display '{shown}'"
+        return shown == str(want)
+
+    def man_column(self):
+        row = self.read("manrow").split()
+        self.seen = "man row: " + " ".join(row)
+        for column, tile in enumerate(row):
+            if tile in ("16", "17"):  # his face, happy or sad
+                return column
+        return -1
+
+    def man_in(self, column):
+        self.snap()
+        return self.man_column() == column
+
+    def paused(self):
+        self.snap()
+        at = self.read("find", "paused", "216", "576", "216", "576")
+        self.seen = "pause label: " + at
+        return at == "216 576"
+
+    def board(self):
+        self.snap()
+        return self.read("board")
+
+    def press(self, name):
+        self.browser.key(*KEYS[name])
+
+    def click(self, x, y):
+        self.browser.click(self.left + x, self.top + y)
+
+    def step(self, column, action, *args):
+        action(*args)
+        self.wait_for(f"the man in column {column}", 10, lambda: self.man_in(column))
+
+    def stored_progress(self):
+        """The progress file as the page's file system holds it; None when there is none."""
+        return self.browser.evaluate(
+            f"(function() {{ try {{ return FS.readFile('{PROGRESS}', {{encoding: 'utf8'}}); }}"
+            " catch (e) { return null; } })()")
+
+    def store_progress(self, text):
+        """What an earlier visit would have left: the file, copied to IndexedDB."""
+        self.browser.evaluate(
+            f"new Promise(function(done) {{ FS.writeFile('{PROGRESS}', {json.dumps(text)});"
+            " FS.syncfs(false, function(e) { done(e ? String(e) : 'ok'); }); })")
+
+
+def read_bmp(path):
+    """Width, height and a function giving the (r, g, b) at x, y of a 24-bit BMP."""
+    data = open(path, "rb").read()
+    start = int.from_bytes(data[10:14], "little")
+    width = int.from_bytes(data[18:22], "little")
+    height = int.from_bytes(data[22:26], "little", signed=True)
+    stride = (width * 3 + 3) // 4 * 4
+
+    def at(x, y):
+        row = height - 1 - y if height > 0 else y
+        i = start + row * stride + x * 3
+        return data[i:i + 3]
+    return width, abs(height), at
+
+
+def blurred_blocks(path):
+    """Of a picture taken at two device pixels per CSS pixel, the 2x2 blocks whose pixels
+    differ: a canvas scaled up smoothly has them along every edge, a sharp one none."""
+    width, height, at = read_bmp(path)
+    blurred = 0
+    for y in range(0, height - 1, 2):
+        for x in range(0, width - 1, 2):
+            corner = at(x, y)
+            if at(x + 1, y) != corner or at(x, y + 1) != corner or at(x + 1, y + 1) != corner:
+                blurred += 1
+    return width, height, blurred
+
+
+def music_requests(game):
+    return game.browser.evaluate("window.music_requests")
+
+
+def music_playing(game):
+    return game.browser.evaluate("!!(SDL.music.audio && !SDL.music.audio.paused)")
+
+
+def play(game):
+    took = game.load()
+    print(f"-- the title showed {took:.2f} s after the page was asked for")
+    game.wait_for("the level display to show 1", 10, lambda: game.shows_level(1))
+    if game.stored_progress() is not None:
+        raise Failure("a new browser profile already holds a progress file")
+
+    print("-- no music is asked for before the first key; the first key starts it, once")
+    time.sleep(1)
+    if music_requests(game) != 0:
+        raise Failure(f"the title asked for music {music_requests(game)} times before a key")
+    print("-- L steps the start level; Return starts a game at the level shown")
+    game.press("l")
+    game.wait_for("the level display to show 2", 10, lambda: game.shows_level(2))
+    game.wait_for("the title music", 10, lambda: music_playing(game))
+    time.sleep(1)
+    if music_requests(game) != 1:
+        raise Failure(f"the title music was asked for {music_requests(game)} times, not once")
+    game.press("Return")
+    game.wait_for("the game to start (the man in column 5)", 20, lambda: game.man_in(5))
+    game.wait_for("the game at level 2", 10, lambda: game.shows_level(2))
+    need = game.read("number", "400", "608")
+    if need != "8":
+        raise Failure(f"level 2 should need 8 lines; the panel shows '{need}'")
+
+    print("-- the arrows walk the man, and so do clicks in his row")
+    game.step(6, game.press, "Right")
+    game.step(4, lambda: (game.press("Left"), time.sleep(0.3), game.press("Left")))
+    game.step(5, game.click, 400, 550)  # right of him in his row
+    game.step(4, game.click, 20, 600)  # left of him, in the panel
+
+    print("-- the mouse shows the game's cursors: one over the board, another beside the man")
+    cursors = []
+    for x, y in ((240, 200), (20, 550)):
+        game.browser.move(game.left + x, game.top + y)
+        time.sleep(0.2)
+        cursors.append(game.browser.evaluate("document.getElementById('canvas').style.cursor"))
+    if not all(c.startswith("url(") for c in cursors) or cursors[0] == cursors[1]:
+        raise Failure(f"the cursors over the board and beside the man are {cursors}")
+
+    print("-- a held arrow repeats: the man walks on while it is held")
+    game.browser.hold_key(*KEYS["Right"][:3], 0.4)
+    game.snap()
+    walked = (game.man_column() - 4) % 10
+    if walked < 3:
+        raise Failure(f"an arrow held for 0.4 s walked the man {walked} columns ({game.seen})")
+
+    print("-- a grab takes gems from the column above the man, a throw puts gems back")
+    before = game.board()
+    game.press("Down")
+    game.wait_for("the grab to change the board", 10, lambda: game.board() != before)
+    grabbed = game.board()
+    game.press("Up")
+    game.wait_for("the throw to change the board", 10, lambda: game.board() != grabbed)
+
+    print("-- Space pauses, and the key that ends the pause does nothing else")
+    game.snap()
+    here = game.man_column()
+    game.press("space")
+    game.wait_for("the pause label", 10, lambda: game.paused())
+    game.press("Right")
+    game.wait_for("the pause to end", 10, lambda: not game.paused())
+    game.wait_for(f"the man back in column {here}", 10, lambda: game.man_in(here))
+
+    print("-- Escape ends the game; a key goes back to the title, which Q quits")
+    game.press("Escape")
+    game.wait_for("the game-over bricks", 20,
+                  lambda: game.board().split().count("25") == 110)
+    game.press("Return")
+    game.wait_for("the title screen", 20, game.title_showing)
+    game.press("q")
+    game.wait_for("the page's own ending", 20, lambda: game.browser.evaluate(
+        "getComputedStyle(document.getElementById('ended')).display != 'none'"
+        " && getComputedStyle(document.getElementById('canvas')).display == 'none'"))
+    stored = game.stored_progress()
+    if stored != "10\n":
+        raise Failure(f"quitting should leave the progress file holding 10, not {stored!r}")
+
+    print("-- what the game saved survives a reload")
+    game.load()
+    stored = game.stored_progress()
+    if stored != "10\n":
+        raise Failure(f"after a reload the progress file holds {stored!r}, not '10\\n'")
+
+    print("-- zoomed to twice the size, the game's pixels stay sharp squares")
+    game.browser.zoom(2)
+    try:
+        game.snap()
+        width, height, blurred = blurred_blocks(game.shot)
+    finally:
+        game.browser.zoom(1)
+    if (width, height) != (2 * WIDTH, 2 * HEIGHT):
+        raise Failure(f"the zoomed canvas showed at {width}x{height}, not twice {WIDTH}x{HEIGHT}")
+    if blurred > 0:
+        raise Failure(f"zoomed to twice the size, {blurred} blocks of 2x2 pixels are blurred")
+
+    print("-- a level reached of 12, stored earlier, is offered after a reload")
+    game.store_progress("12\n")
+    game.load()
+    game.wait_for("the level display to show 1", 10, lambda: game.shows_level(1))
+    for want in list(range(2, 13)) + [1]:
+        game.press("l")
+        game.wait_for(f"the level display to show {want}", 10, lambda: game.shows_level(want))
+
+
+def cpu_seconds(pgid):
+    """The processor time so far of every process in the browser's session."""
+    ticks = 0
+    for entry in os.listdir("/proc"):
+        try:
+            fields = open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        if int(fields[2]) == pgid:  # the fields after the name start at the state
+            ticks += int(fields[11]) + int(fields[12])
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def measure(game, seconds):
+    """Frame pacing and the browser's processor use, on the title and then in a game."""
+    took = game.load()
+    print(f"time to the title: {took:.2f} s")
+    for what in ("title", "game"):
+        if what == "game":
+            game.press("Return")
+            game.wait_for("the game", 20, lambda: game.man_in(5))
+        game.browser.evaluate("frame_wakes.length = 0")
+        cpu, wall = cpu_seconds(game.browser.process.pid), time.monotonic()
+        time.sleep(seconds)
+        cpu, wall = cpu_seconds(game.browser.process.pid) - cpu, time.monotonic() - wall
+        wakes = game.browser.evaluate("frame_wakes")
+        periods = sorted(b - a for a, b in zip(wakes, wakes[1:]))
+        if not periods:
+            raise Failure("no frame woke from its sleep")
+        at = lambda share: periods[min(len(periods) - 1, int(share * len(periods)))]
+        print(f"{what}: {len(periods)} frames, period median {at(0.5):.1f} ms, "
+              f"10% {at(0.1):.1f}, 90% {at(0.9):.1f}, max {periods[-1]:.1f}; "
+              f"browser CPU {100 * cpu / wall:.1f}% of one core")
+
+
+def check_console(browser):
+    lines = browser.console_lines()
+    # Chromium's empty gamepad slots are no joysticks.
+    if "Warning - No joysticks." not in lines:
+        raise Failure("the game found a joystick where the browser has none:\n  " +
+                      "\n  ".join(lines[:20]))
+    # The emulation's messages that would mean a gap of its has come back.
+    bad = [l for l in lines if "exception" in l or "Aborted" in l or "null function" in l
+           or "Cannot find preloaded" in l or "NotAllowedError" in l]
+    if bad:
+        raise Failure("the page reported:\n  " + "\n  ".join(bad[:20]))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("web_build")
+    parser.add_argument("screen_tool")
+    parser.add_argument("data")
+    parser.add_argument("--measure", type=float, metavar="SECONDS",
+                        help="instead of the test, time the frames and the processor use")
+    args = parser.parse_args()
+
+    missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
+               if not os.path.isfile(os.path.join(args.web_build, f))]
+    if missing:
+        skip(f"no web build in {args.web_build} (missing {', '.join(missing)}); "
+             "`make web` builds it with emscripten")
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    if chromium is None:
+        skip("Chromium is not installed (scripts/install-deps web installs it)")
+    if shutil.which("convert") is None:
+        skip("ImageMagick's convert is not installed")
+    try:
+        import websocket  # noqa: F401
+    except ImportError:
+        skip("the DevTools client python3-websocket is not installed")
+
+    from cdp import Browser
+
+    def out_of_time(signum, frame):
+        raise Failure(f"the test took more than {TEST_LIMIT} s")
+
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.signal(signal.SIGTERM, out_of_time)
+    signal.alarm(TEST_LIMIT)
+    server = serve(args.web_build)
+    work = tempfile.mkdtemp(prefix="vantrik-web-")
+    browser = None
+    try:
+        browser = Browser(chromium, 30)
+        game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
+                    args.screen_tool, args.data, work)
+        if args.measure:
+            browser.call("Page.addScriptToEvaluateOnNewDocument", source=TIME_FRAMES)
+            measure(game, args.measure)
+            return 0
+        play(game)
+        check_console(browser)
+        print("-- ok")
+        return 0
+    except (Failure, RuntimeError) as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        if browser is not None:
+            print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
+        if os.environ.get("E2E_KEEP"):
+            print(f"screenshots kept in {work}", file=sys.stderr)
+            work = None
+        return 1
+    finally:
+        signal.alarm(0)
+        if browser is not None:
+            browser.close()
+        server.shutdown()
+        if work:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
