@@ -2,15 +2,13 @@
  *  driver its software renderer presents into the window's own surface. */
 #include "support/shown_window.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstdlib>
 
+#include "support/loaded_sdl2.h"
+
 namespace shown_window {
 namespace {
-constexpr int FIRST_COMPAT_PATCH = 50;  // sdl12-compat reports 1.2.50 and later
 constexpr unsigned LAST_WINDOW_ID = 1000;
 
 // The head of SDL2's surface and pixel format records, which SDL2 keeps stable.
@@ -35,15 +33,10 @@ struct Sdl2 {
                   std::uint8_t* b);
 };
 
-template <typename Fn>
-bool find(void* library, const char* name, Fn& fn) {
-  fn = reinterpret_cast<Fn>(dlsym(library, name));
-  return fn != nullptr;
-}
+using loaded_sdl2::find;
 
-// Only the copy already in the process knows sdl12-compat's window.
 bool bind(Sdl2& sdl2) {
-  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  void* library = loaded_sdl2::library();
   return library != nullptr && find(library, "SDL_GetWindowFromID", sdl2.window_from_id) &&
          find(library, "SDL_GetWindowSurface", sdl2.window_surface) &&
          find(library, "SDL_GetRGB", sdl2.get_rgb);
@@ -58,7 +51,7 @@ Sdl2Surface* shown_surface(Sdl2& sdl2) {
 }  // namespace
 
 std::string unavailable_reason() {
-  if (SDL_Linked_Version()->patch < FIRST_COMPAT_PATCH)
+  if (!loaded_sdl2::library_is_compat())
     return "the SDL 1.2 library is the classic one, which keeps no picture of its own";
   Sdl2 sdl2{};
   if (!bind(sdl2)) return "sdl12-compat runs without a loaded SDL2 library";

@@ -2,16 +2,14 @@
  *  sdl12-compat has already loaded. */
 #include "support/virtual_joystick.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
-
 #include <cstdlib>
+
+#include "support/loaded_sdl2.h"
 
 namespace virtual_joystick {
 namespace {
 constexpr unsigned SDL2_INIT_JOYSTICK = 0x200;
 constexpr int SDL2_JOYSTICK_TYPE_GAMECONTROLLER = 1;
-constexpr int FIRST_COMPAT_PATCH = 50;  // sdl12-compat reports 1.2.50 and later
 
 struct Sdl2 {
   int (*init_subsystem)(unsigned flags);
@@ -30,15 +28,7 @@ Sdl2 sdl2;
 void* device = nullptr;  // the test's own handle on the attached device, for its readings
 bool holding = false;    // the test holds SDL2's joystick subsystem open
 
-// Only the copy already in the process will do: a second SDL2 would know nothing of the
-// first one's devices.
-void* loaded_sdl2() { return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD); }
-
-template <typename Fn>
-bool find(void* library, const char* name, Fn& fn) {
-  fn = reinterpret_cast<Fn>(dlsym(library, name));
-  return fn != nullptr;
-}
+using loaded_sdl2::find;
 
 bool bind(void* library) {
   return find(library, "SDL_InitSubSystem", sdl2.init_subsystem) &&
@@ -55,9 +45,9 @@ bool bind(void* library) {
 }  // namespace
 
 std::string unavailable_reason() {
-  if (SDL_Linked_Version()->patch < FIRST_COMPAT_PATCH)
+  if (!loaded_sdl2::library_is_compat())
     return "the SDL 1.2 library is the classic one, which has no virtual joystick";
-  void* library = loaded_sdl2();
+  void* library = loaded_sdl2::library();
   if (library == nullptr) return "sdl12-compat runs without a loaded SDL2 library";
   if (!bind(library)) return "the loaded SDL2 library lacks the virtual joystick calls";
   return "";
