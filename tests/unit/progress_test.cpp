@@ -556,6 +556,13 @@ TEST(Progress, AFileThatCannotBeReadIsNeverReplaced) {
   // Mode 000 and write-only: it may hold more than the game could see, so it reads as 10
   // and stays as it is, however the game ends.
   for (mode_t mode : {0000, 0200}) {
+    // Read back by its owner, who may once the mode is restored: only root reads past it.
+    auto kept_text = [&] {
+      chmod(path.c_str(), 0600);
+      std::string text = read_file(path);
+      chmod(path.c_str(), mode);
+      return text;
+    };
     write_file(path, "17\n");
     give_to_player(path);
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
@@ -571,7 +578,7 @@ TEST(Progress, AFileThatCannotBeReadIsNeverReplaced) {
       return status != 0 && err == path + ": Permission denied\n" ? 0 : 1;
     });
     EXPECT_EQ(code, 0) << "mode " << std::oct << mode << ": quitting did not report it";
-    EXPECT_EQ(read_file(path), "17\n") << "mode " << std::oct << mode << ", quit";
+    EXPECT_EQ(kept_text(), "17\n") << "mode " << std::oct << mode << ", quit";
     for (int how : {SIGTERM, 0}) {  // a termination signal, and an exit from elsewhere
       code = as_player([&] {
         static int reached = 10;
@@ -590,9 +597,10 @@ TEST(Progress, AFileThatCannotBeReadIsNeverReplaced) {
       });
       EXPECT_EQ(code, 0) << "mode " << std::oct << mode << ", ended by " << how
                          << ": the wrong message";
-      EXPECT_EQ(read_file(path), "17\n") << "mode " << std::oct << mode << ", ended by " << how;
+      EXPECT_EQ(kept_text(), "17\n") << "mode " << std::oct << mode << ", ended by " << how;
     }
     EXPECT_EQ(count_entries(temp.path()), 1);
+    chmod(path.c_str(), 0600);  // so that the next round can write it
   }
 }
 
