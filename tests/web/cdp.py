@@ -24,12 +24,38 @@ CHROMIUM_FLAGS = [
 VIEW_WIDTH, VIEW_HEIGHT = 640, 760
 
 
+_SANDBOX_CHECKED = []  # the reason, once worked out: None when the sandbox can be made
+
+
+def sandbox_unusable():
+    """Why Chromium cannot make its sandbox here, or None when it can. It refuses to run as
+    root inside it, and as anyone else it needs a user namespace, which a chroot or a
+    default container does not allow. The page it loads is our own, on 127.0.0.1, so the
+    test then runs it without the sandbox, and says so once."""
+    if not _SANDBOX_CHECKED:
+        reason = None
+        if os.geteuid() == 0:
+            reason = "the test runs as root"
+        else:
+            try:
+                probe = subprocess.run(["unshare", "--user", "true"], stdin=subprocess.DEVNULL,
+                                       capture_output=True, text=True, timeout=10)
+                if probe.returncode != 0:
+                    reason = ("no user namespace can be made here (unshare: "
+                              + (probe.stderr.strip() or f"status {probe.returncode}") + ")")
+            except (OSError, subprocess.TimeoutExpired) as error:
+                reason = f"no user namespace could be tried ({error})"
+        if reason is not None:
+            print(f"note: Chromium runs without its sandbox: {reason}", flush=True)
+        _SANDBOX_CHECKED.append(reason)
+    return _SANDBOX_CHECKED[0]
+
+
 class Browser:
     def __init__(self, executable, timeout):
         self.profile = tempfile.mkdtemp(prefix="vantrik-web-profile-")
         flags = list(CHROMIUM_FLAGS)
-        # Chromium refuses to run as root inside its own sandbox.
-        if os.geteuid() == 0:
+        if sandbox_unusable() is not None:
             flags.append("--no-sandbox")
         self.log = open(os.path.join(self.profile, "chromium.log"), "w")
         # A session of its own, so that every process it starts can be ended together.
