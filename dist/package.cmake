@@ -23,8 +23,11 @@ string(JOIN "\n" CPACK_DEBIAN_DATA_DESCRIPTION
 # A package installs under /usr whatever the build's own prefix: the game finds its data
 # relative to itself, so the tree works under any prefix.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The game's debugging information goes into a package of its own, vantrik-dbgsym, as
+# Debian's own packages do it: CPack splits it off the binary, which it then strips.
+set(CPACK_DEBIAN_GAME_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VANTRIK_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -42,6 +45,10 @@ set(CPACK_COMPONENT_DATA_DOCS_GROUP data)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME vantrik)
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME vantrik-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+# The data serves the game of any architecture: Multi-Arch: foreign. CPack 3.25 has no
+# setting for that field, so it goes on a line of its own after the section, which comes
+# just before the version in the control file CPack writes.
+set(CPACK_DEBIAN_DATA_PACKAGE_SECTION "games\nMulti-Arch: foreign")
 # The game's Depends are worked out when the package is made, from its binary: see
 # depends.cmake. The binary's path comes from the build, which knows it.
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS_ON_DATA "vantrik-data (= ${PROJECT_VERSION})")

@@ -1,5 +1,6 @@
-# lintian on the two packages as a distribution would build them, with its maintainer and
-# home page set: no error, no warning, and no hardening tag even among the informational ones.
+# lintian on the three packages (the game, its data, its debugging information) as a
+# distribution would build them, with its maintainer and home page set: no error, no warning,
+# and no hardening tag even among the informational ones.
 source "$(dirname "$0")/lib.sh"
 
 TEST_MAINTAINER="Test Packager <packager@example.org>"
@@ -17,8 +18,12 @@ JOBS=4 "$E2E_ROOT/scripts/package" "$WORK/build" "-DVANTRIK_MAINTAINER=$TEST_MAI
   "-DVANTRIK_URL=$TEST_URL" >"$WORK/deb-paths" 2>"$WORK/package.log" ||
   { tail -n 30 "$WORK/package.log" >&2; fail "scripts/package failed"; }
 mapfile -t debs <"$WORK/deb-paths"
+[ "${#debs[@]}" -eq 3 ] || fail "scripts/package made ${#debs[@]} packages, not 3: ${debs[*]}"
 for deb in "${debs[@]}"; do
   [ "$(dpkg-deb -f "$deb" Maintainer)" = "$TEST_MAINTAINER" ] || fail "$deb: Maintainer not set"
+done
+# The debugging information's package, like Debian's own, names no home page.
+for deb in "${debs[@]:0:2}"; do
   [ "$(dpkg-deb -f "$deb" Homepage)" = "$TEST_URL" ] || fail "$deb: Homepage not set"
 done
 

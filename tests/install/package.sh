@@ -1,7 +1,9 @@
 # The Debian packages as scripts/package (`make package`) builds them: vantrik_<version>_<arch>.deb
-# and vantrik-data_<version>_all.deb, section games; the game depends on the data at its own
-# version and then on sdl12-compat before classic SDL, the data on nothing; each holds its own
-# files in the games layout; the game's binary is hardened. Unpacked together anywhere with
+# and vantrik-data_<version>_all.deb, section games, packed with xz, and
+# vantrik-dbgsym_<version>_<arch>.ddeb; the game depends on the data at its own version and
+# then on sdl12-compat before classic SDL, the data (Multi-Arch: foreign) on nothing; each
+# holds its own files in the games layout; the game's binary is hardened and stripped, its
+# debugging information found by its build id. Unpacked together anywhere with
 # dpkg -x, the game starts from / and quits from the title screen with status 0.
 source "$(dirname "$0")/lib.sh"
 
@@ -17,12 +19,15 @@ JOBS=4 "$E2E_ROOT/scripts/package" "$WORK/build" >"$WORK/deb-paths" 2>"$WORK/pac
   { tail -n 30 "$WORK/package.log" >&2; fail "scripts/package failed"; }
 game_deb=$(sed -n 1p "$WORK/deb-paths")
 data_deb=$(sed -n 2p "$WORK/deb-paths")
+debug_deb=$(sed -n 3p "$WORK/deb-paths")
 version=$(sed -n 's/^## \([0-9.]*\) (.*)$/\1/p' "$E2E_ROOT/CHANGELOG.md" | head -n 1)
 arch=$(dpkg --print-architecture)
 [ "$(basename "$game_deb")" = "vantrik_${version}_$arch.deb" ] ||
   fail "the game's package is called $(basename "$game_deb")"
 [ "$(basename "$data_deb")" = "vantrik-data_${version}_all.deb" ] ||
   fail "the data's package is called $(basename "$data_deb")"
+[ "$(basename "$debug_deb")" = "vantrik-dbgsym_${version}_$arch.ddeb" ] ||
+  fail "the debugging information's package is called $(basename "$debug_deb")"
 
 note "their fields"
 field() { dpkg-deb -f "$1" "$2"; }
@@ -37,6 +42,21 @@ $game_deb vantrik $arch
 $data_deb vantrik-data all
 EOF
 [ -z "$(field "$data_deb" Depends)" ] || fail "vantrik-data depends on: $(field "$data_deb" Depends)"
+# The data serves the game of any architecture.
+[ "$(field "$data_deb" Multi-Arch)" = foreign ] ||
+  fail "vantrik-data: Multi-Arch: '$(field "$data_deb" Multi-Arch)', expected 'foreign'"
+for deb in "$game_deb" "$data_deb" "$debug_deb"; do
+  members=$(ar t "$deb" | tr '\n' ' ')
+  case "$members" in
+    "debian-binary control.tar."?*" data.tar.xz ") ;;
+    *) fail "$(basename "$deb") is not packed with xz: $members" ;;
+  esac
+done
+for want in "Package vantrik-dbgsym" "Version $version" "Section debug" "Architecture $arch" \
+  "Depends vantrik (= $version)" "Auto-Built-Package debug-symbols"; do
+  got=$(field "$debug_deb" "${want%% *}")
+  [ "$got" = "${want#* }" ] || fail "vantrik-dbgsym: ${want%% *}: '$got', expected '${want#* }'"
+done
 # One dependency a line, each with its alternatives.
 field "$game_deb" Depends | sed 's/, /\n/g' >"$WORK/depends"
 depends=$(cat "$WORK/depends")
@@ -73,6 +93,22 @@ symbols=$(readelf --dyn-syms -W "$binary")
 grep -q __stack_chk_fail <<<"$symbols" || fail "the binary has no stack protector"
 grep -Eq '__[a-z]+printf_chk' <<<"$symbols" || fail "the binary's printf calls are not fortified"
 check_data_copied "$WORK/unpacked/usr" share/games
+
+note "the debugging information: found by the game's build id, and enough to read a crash"
+build_id=$(readelf -nW "$binary" | sed -n 's/.*Build ID: *//p')
+[ -n "$build_id" ] || fail "the game's binary has no build id"
+[ "$(field "$debug_deb" Build-Ids)" = "$build_id" ] ||
+  fail "vantrik-dbgsym: Build-Ids: '$(field "$debug_deb" Build-Ids)', the binary's is $build_id"
+if readelf -SW "$binary" | grep -q '\.debug_info'; then fail "the game's binary is not stripped"; fi
+dpkg -x "$debug_deb" "$WORK/debug"
+debug_file="$WORK/debug/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
+[ -f "$debug_file" ] || fail "vantrik-dbgsym holds no ${debug_file#"$WORK/debug"}: $(dpkg-deb -c "$debug_deb")"
+readelf -SW "$debug_file" | grep -q '\.debug_info' || fail "the debugging file holds no .debug_info"
+# Its doc dir is the game's, which it depends on, as debhelper makes such packages.
+[ "$(readlink "$WORK/debug/usr/share/doc/vantrik-dbgsym")" = vantrik ] ||
+  fail "vantrik-dbgsym's doc dir is not a link to the game's"
+(cd "$WORK/debug" && md5sum --quiet -c <(dpkg-deb --ctrl-tarfile "$debug_deb" | tar -xO ./md5sums)) ||
+  fail "vantrik-dbgsym's md5sums do not match its files"
 play_installed "$binary" "$WORK/unpacked/usr/share/games/vantrik" \
   "$WORK/unpacked/usr/share/applications/vantrik.desktop"
 note "ok"

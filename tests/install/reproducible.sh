@@ -1,5 +1,5 @@
 # The packages build reproducibly: two builds of the same sources, in build directories of
-# different names, give the same bytes; no build path is left in the binary; in a git
+# different names and under the umasks 022 and 002, give the same bytes; no build path is left in the binary; in a git
 # checkout, every file of the packages carries the last commit's date.
 source "$(dirname "$0")/lib.sh"
 
@@ -12,20 +12,24 @@ done
 
 # SOURCE_DATE_EPOCH is left to scripts/package, as `make package` leaves it.
 unset SOURCE_DATE_EPOCH
-for build in first second-build; do
-  note "building the packages in $build"
-  JOBS=4 "$E2E_ROOT/scripts/package" "$WORK/$build" >"$WORK/$build.paths" 2>"$WORK/$build.log" ||
-    { tail -n 30 "$WORK/$build.log" >&2; fail "scripts/package failed in $build"; }
+# A umask of 002, as many desktops set for their users, leaves group-writable files behind.
+for build in first:022 second-build:002; do
+  mask=${build#*:}
+  build=${build%:*}
+  note "building the packages in $build, under umask $mask"
+  (umask "$mask" && JOBS=4 "$E2E_ROOT/scripts/package" "$WORK/$build") >"$WORK/$build.paths" \
+    2>"$WORK/$build.log" || { tail -n 30 "$WORK/$build.log" >&2; fail "scripts/package failed in $build"; }
 done
+[ "$(wc -l <"$WORK/first.paths")" -eq 3 ] || fail "scripts/package made: $(cat "$WORK/first.paths")"
 
 note "the same bytes"
 while read -r deb; do
   name=$(basename "$deb")
   again="$WORK/second-build/$name"
   if ! cmp -s "$deb" "$again"; then
-    dpkg-deb -c "$deb" >"$WORK/one.list"
-    dpkg-deb -c "$again" >"$WORK/two.list"
-    fail "$name differs between the two builds; its file lists:
+    { ar tv "$deb" && dpkg-deb -c "$deb"; } >"$WORK/one.list"
+    { ar tv "$again" && dpkg-deb -c "$again"; } >"$WORK/two.list"
+    fail "$name differs between the two builds; its members and file lists:
 $(diff "$WORK/one.list" "$WORK/two.list" || true)"
   fi
 done <"$WORK/first.paths"
