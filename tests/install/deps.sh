@@ -39,6 +39,21 @@ for pkg in g++ cmake make pkg-config; do
   if names "$pkg"; then fail "install-deps dev named $pkg, which is there: $OUT"; fi
 done
 
+note "the developer's target without the browser build: the same, but no emscripten or Chromium"
+deps_with dev "${PLAYER_TOOLS[@]}"
+all_dev=$OUT
+STATUS=0
+PATH="$WORK/bin" "$E2E_ROOT/scripts/install-deps" dev --no-web >"$WORK/deps.out" 2>&1 || STATUS=$?
+OUT=$(cat "$WORK/deps.out")
+[ "$STATUS" -eq 1 ] || fail "install-deps dev --no-web: status $STATUS, expected 1; said: $OUT"
+for pkg in xvfb clang-format lintian; do
+  names "$pkg" || fail "install-deps dev --no-web did not name $pkg: $OUT"
+done
+for pkg in emscripten chromium; do
+  grep -q "^  $pkg: " <<<"$all_dev" || fail "install-deps dev did not name $pkg: $all_dev"
+  if names "$pkg"; then fail "install-deps dev --no-web named $pkg: $OUT"; fi
+done
+
 note "no compiler: the player's target fails, naming g++ and nothing of the developer's"
 deps_with player cmake make pkg-config "${DEV_TOOLS[@]}"
 [ "$STATUS" -eq 1 ] || fail "install-deps player without g++: status $STATUS; said: $OUT"
