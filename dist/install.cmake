@@ -5,6 +5,8 @@
 # installed.
 set(VANTRIK_URL "" CACHE STRING
     "The project's home page, named in the metainfo and the packages (left out when empty)")
+set(VANTRIK_BUGTRACKER_URL "" CACHE STRING
+    "Where players report bugs, named in the metainfo (left out when empty)")
 set(VANTRIK_SCREENSHOTS_URL "" CACHE STRING
     "Where title.png, game.png and gameover.png of docs/ are served, for the metainfo (no screenshots when empty)")
 # A distribution sets its own, as "Name <address>"; the default names no address, which is
@@ -64,18 +66,44 @@ foreach(size ${VANTRIK_ICON_SIZES})
   install(FILES ${CMAKE_SOURCE_DIR}/data/icons/hicolor/${size}x${size}/apps/vantrik.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps COMPONENT game)
 endforeach()
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/vantrik.desktop
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT game)
+# Installs TEMPLATE as NAME in DESTINATION for COMPONENT, made when the game is installed:
+# the paths it names (the game's, the README's) are the install's own, whatever prefix
+# `cmake --install --prefix` gives. COMPRESS gzips it.
+set(README_NAME README.md)
+if(GZIP_PROGRAM)
+  set(README_NAME README.md.gz)
+endif()
+function(install_for_prefix template name destination component)
+  cmake_parse_arguments(FOR_PREFIX "COMPRESS" "" "" ${ARGN})
+  set(gzip "")
+  if(FOR_PREFIX_COMPRESS AND GZIP_PROGRAM)
+    set(gzip ${GZIP_PROGRAM})
+  endif()
+  install(CODE "
+    set(TEMPLATE \"${template}\")
+    set(OUT \"${DIST_OUT}/${component}/installed/${name}\")
+    set(DESTINATION \"${destination}\")
+    set(BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+    set(README \"${README_NAME}\")
+    set(GZIP \"${gzip}\")
+    include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/prefixed.cmake\")"
+    COMPONENT ${component})
+endfunction()
+
+install_for_prefix(${CMAKE_CURRENT_LIST_DIR}/vantrik.desktop vantrik.desktop
+                   ${CMAKE_INSTALL_DATAROOTDIR}/applications game)
 
 set(METAINFO_IN ${CMAKE_CURRENT_LIST_DIR}/vantrik.metainfo.xml.in)
 set(METAINFO_OUT ${DIST_OUT}/vantrik.metainfo.xml)
 include(${CMAKE_CURRENT_LIST_DIR}/metainfo.cmake)
 install(FILES ${METAINFO_OUT} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT game)
 
-# The man page names the installed README, and carries the version and date of the release.
-set(VANTRIK_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrik.6.in ${DIST_OUT}/vantrik.6 @ONLY)
-install_compressed(${DIST_OUT}/vantrik.6 vantrik.6 ${CMAKE_INSTALL_MANDIR}/man6 game)
+# The man page carries the version and date of the release, filled in now, and names the
+# installed README, filled in at install time.
+set(VANTRIK_README @VANTRIK_README@)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrik.6.in ${DIST_OUT}/vantrik.6.in @ONLY)
+install_for_prefix(${DIST_OUT}/vantrik.6.in vantrik.6 ${CMAKE_INSTALL_MANDIR}/man6 game COMPRESS)
 
 # Each package's doc dir holds the licence as its copyright file and the changelog, in the
 # form Debian reads (made from CHANGELOG.md); the game's also holds the README. The data's

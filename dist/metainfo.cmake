@@ -1,6 +1,6 @@
 # Writes the AppStream metainfo from its template: METAINFO_IN to METAINFO_OUT, with the home
-# page and the screenshots only where their addresses (VANTRIK_URL, VANTRIK_SCREENSHOTS_URL)
-# are known, and the releases of CHANGELOG.md. Included by the build; `cmake -D... -P
+# page, the bug tracker and the screenshots only where their addresses (VANTRIK_URL,
+# VANTRIK_BUGTRACKER_URL, VANTRIK_SCREENSHOTS_URL) are known, and the releases of CHANGELOG.md. Included by the build; `cmake -D... -P
 # metainfo.cmake` for the suite's check.
 include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
 vantrik_read_changelog(${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
@@ -8,6 +8,9 @@ set(METAINFO_RELEASES "${VANTRIK_RELEASES_XML}")
 set(METAINFO_HOMEPAGE "")
 if(VANTRIK_URL)
   set(METAINFO_HOMEPAGE "\n  <url type=\"homepage\">${VANTRIK_URL}</url>")
+endif()
+if(VANTRIK_BUGTRACKER_URL)
+  string(APPEND METAINFO_HOMEPAGE "\n  <url type=\"bugtracker\">${VANTRIK_BUGTRACKER_URL}</url>")
 endif()
 set(METAINFO_SCREENSHOTS "")
 if(VANTRIK_SCREENSHOTS_URL)

@@ -10,6 +10,8 @@ install_build "" "$WORK/prefix"
 check_file_list "the prefix" expected_files bin share < <(cd "$WORK/prefix" && find . -type f |
   sed 's|^\./||')
 check_data_copied "$WORK/prefix" share
+# A prefix whose bin dir is on no PATH: the menu entry names the game by its full path.
+check_named_paths "" "$WORK/prefix" "$WORK/prefix/bin/vantrik"
 
 note "the moved tree's game starts from / and quits from the title screen"
 mv "$WORK/prefix" "$WORK/moved"
@@ -47,6 +49,7 @@ note "DESTDIR with prefix /usr"
 install_build "$WORK/root" /usr
 check_file_list "the DESTDIR tree" expected_files bin share < <(cd "$WORK/root/usr" &&
   find . -type f | sed 's|^\./||')
+check_named_paths "$WORK/root" /usr vantrik
 play_installed "$WORK/root/usr/bin/vantrik" "$WORK/root/usr/share/vantrik" \
   "$WORK/root/usr/share/applications/vantrik.desktop"
 note "a plain install, then the uninstall target: no file and none of the game's directories left"
@@ -56,6 +59,11 @@ cmake --install "$VANTRIK_BUILD" --prefix "$WORK/plain" >"$WORK/install.log" 2>&
   { cat "$WORK/install.log" >&2; fail "cmake --install failed"; }
 check_file_list "the plain install" expected_files bin share < <(cd "$WORK/plain" &&
   find . -type f | sed 's|^\./||')
+# Its menu entry's command starts the game, as the desktop would run it.
+exec_line=$(sed -n 's/^Exec=//p' "$WORK/plain/share/applications/vantrik.desktop")
+version=$(sed -n 's/^## \([0-9.]*\) (.*)$/\1/p' "$E2E_ROOT/CHANGELOG.md" | head -n 1)
+$exec_line --version | grep -qx "Vantrik $version" ||
+  fail "the menu entry's command '$exec_line --version' does not print the version"
 status=0
 cmake --build "$VANTRIK_BUILD" --target uninstall >"$WORK/uninstall.log" 2>&1 || status=$?
 if [ -e "$WORK/manifest.saved" ]; then mv "$WORK/manifest.saved" "$manifest"; else rm -f "$manifest"; fi

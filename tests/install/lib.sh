@@ -57,6 +57,19 @@ check_file_list() {
 $(cat "$WORK/list.diff")"
 }
 
+# Fails unless the menu entry and the man page of the tree in ROOT (an install's DESTDIR, or
+# empty) name what the install holds, as seen from inside it: the entry runs the game at
+# EXEC (its name alone where its bin dir is on every PATH), and the man page's SEE ALSO names
+# the installed README.
+check_named_paths() {
+  local root=$1 prefix=$2 exec=$3 got readme
+  got=$(sed -n 's/^Exec=//p' "$root$prefix/share/applications/vantrik.desktop")
+  [ "$got" = "$exec" ] || fail "the menu entry of $prefix runs '$got', not '$exec'"
+  readme=$(gzip -dc "$root$prefix/share/man/man6/vantrik.6.gz" | sed -n '/^\.SH SEE ALSO/{n;s/^\.I //p}')
+  [ "$readme" = "$prefix/share/doc/vantrik/README.md.gz" ] && [ -f "$root$readme" ] ||
+    fail "the man page of $prefix names '$readme', which is not the installed README"
+}
+
 # Fails unless the tree under PREFIX holds every data file byte for byte.
 check_data_copied() {
   local prefix=$1 datadir=$2 file

@@ -93,6 +93,7 @@ symbols=$(readelf --dyn-syms -W "$binary")
 grep -q __stack_chk_fail <<<"$symbols" || fail "the binary has no stack protector"
 grep -Eq '__[a-z]+printf_chk' <<<"$symbols" || fail "the binary's printf calls are not fortified"
 check_data_copied "$WORK/unpacked/usr" share/games
+check_named_paths "$WORK/unpacked" /usr vantrik
 
 note "the debugging information: found by the game's build id, and enough to read a crash"
 build_id=$(readelf -nW "$binary" | sed -n 's/.*Build ID: *//p')

@@ -18,9 +18,8 @@ desktop-file-validate "$share/applications/vantrik.desktop" >"$WORK/out" 2>&1 ||
   fail "desktop-file-validate: $(cat "$WORK/out")"
 [ ! -s "$WORK/out" ] || fail "desktop-file-validate: $(cat "$WORK/out")"
 icon=$(sed -n 's/^Icon=//p' "$share/applications/vantrik.desktop")
-exec_name=$(sed -n 's/^Exec=//p' "$share/applications/vantrik.desktop")
 [ -f "$share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no installed icon named '$icon'"
-[ -x "$WORK/prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not the installed binary"
+check_named_paths "" "$WORK/prefix" "$WORK/prefix/bin/vantrik"
 
 # The id is the plain name the desktop entry and the files carry: the project owns no
 # domain to build a reverse-DNS id from, and AppStream lets that one warning be lowered.
@@ -30,14 +29,21 @@ validate_metainfo() {
 }
 note "metainfo as installed"
 validate_metainfo "$share/metainfo/vantrik.metainfo.xml"
-note "metainfo with a home page and screenshots"
+# Software centres cut a summary longer than 35 characters (Flathub's limit).
+summary=$(sed -n 's|^ *<summary>\(.*\)</summary>$|\1|p' "$share/metainfo/vantrik.metainfo.xml")
+[ -n "$summary" ] && [ "${#summary}" -le 35 ] ||
+  fail "the metainfo's summary '$summary' is not of 1 to 35 characters"
+note "metainfo with a home page, a bug tracker and screenshots"
 mkdir -p "$WORK/with-urls"
 cmake -DMETAINFO_IN="$E2E_ROOT/dist/vantrik.metainfo.xml.in" \
   -DMETAINFO_OUT="$WORK/with-urls/vantrik.metainfo.xml" \
   -DVANTRIK_URL=https://example.org/vantrik -DVANTRIK_SCREENSHOTS_URL=https://example.org/vantrik/docs \
+  -DVANTRIK_BUGTRACKER_URL=https://example.org/vantrik/issues \
   -P "$E2E_ROOT/dist/metainfo.cmake" || fail "the metainfo could not be generated"
 grep -c '<screenshot' "$WORK/with-urls/vantrik.metainfo.xml" | grep -qx 4 ||
   fail "the metainfo does not list the three screenshots"
+grep -qxF '  <url type="bugtracker">https://example.org/vantrik/issues</url>' \
+  "$WORK/with-urls/vantrik.metainfo.xml" || fail "the metainfo names no bug tracker"
 validate_metainfo "$WORK/with-urls/vantrik.metainfo.xml"
 
 note "man page"
