@@ -1,5 +1,5 @@
-# What `cmake --install` puts where, in two components, and the two Debian packages CPack
-# makes of them: `game` (vantrik: the binary, the desktop entry, the icons, the metainfo, the
+# What `cmake --install` puts where, in two components, and the Debian packages CPack makes
+# of them (and of the game's debugging information): `game` (vantrik: the binary, the desktop entry, the icons, the metainfo, the
 # man page and the docs) and `data` (vantrik-data: the pictures, sounds and music the game
 # reads at run time, the same on every architecture). Tests, tools and benchmarks are not
 # installed.

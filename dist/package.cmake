@@ -1,7 +1,8 @@
 # The Debian packages CPack makes of the install components (`cpack -G DEB` in a build dir,
 # or the top Makefile's `make package`, which also sets the layout of Debian's games and
 # Debian's build flags): vantrik_<version>_<arch>.deb, and vantrik-data_<version>_all.deb,
-# which the first depends on at the same version.
+# which the first depends on at the same version, and the game's debugging information in
+# vantrik-dbgsym_<version>_<arch>.ddeb (which scripts/package packs once more, see there).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrik)
 set(CPACK_PACKAGE_VENDOR "the Vantrik developers")
