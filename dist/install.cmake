@@ -1,8 +1,8 @@
 # What `cmake --install` puts where, in two components, and the Debian packages CPack makes
-# of them (and of the game's debugging information): `game` (vantrik: the binary, the desktop entry, the icons, the metainfo, the
-# man page and the docs) and `data` (vantrik-data: the pictures, sounds and music the game
-# reads at run time, the same on every architecture). Tests, tools and benchmarks are not
-# installed.
+# of them: `game` (vantrik: the binary, the desktop entry, the icons, the metainfo, the man
+# page and the docs; and vantrik-dbgsym, the binary's debugging information) and `data`
+# (vantrik-data: the pictures, sounds and music the game reads at run time, the same on
+# every architecture). Tests, tools and benchmarks are not installed.
 set(VANTRIK_URL "" CACHE STRING
     "The project's home page, named in the metainfo and the packages (left out when empty)")
 set(VANTRIK_BUGTRACKER_URL "" CACHE STRING
