@@ -21,6 +21,12 @@ icon=$(sed -n 's/^Icon=//p' "$share/applications/vantrik.desktop")
 [ -f "$share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no installed icon named '$icon'"
 check_named_paths "" "$WORK/prefix" "$WORK/prefix/bin/vantrik"
 
+note "desktop entry under a prefix with a space: the game's path quoted"
+install_build "" "$WORK/my games"
+desktop-file-validate "$WORK/my games/share/applications/vantrik.desktop" >"$WORK/out" 2>&1 &&
+  [ ! -s "$WORK/out" ] || fail "desktop-file-validate: $(cat "$WORK/out")"
+check_named_paths "" "$WORK/my games" "\"$WORK/my games/bin/vantrik\""
+
 # The id is the plain name the desktop entry and the files carry: the project owns no
 # domain to build a reverse-DNS id from, and AppStream lets that one warning be lowered.
 validate_metainfo() {
