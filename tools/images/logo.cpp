@@ -1,12 +1,11 @@
-// The title logo. The letters are built on a fine grid from the pixel font, their corners rounded
-// with distance fields, then bevelled, outlined and lit like the gems below them.
+// The title logo. The letters are built on a fine grid from a blocky alphabet of their own, their
+// corners rounded with distance fields, then bevelled, outlined and lit like the gems below them.
 #include "logo.h"
 
 #include <array>
 #include <limits>
 #include <string_view>
 
-#include "font.h"
 #include "gems.h"
 #include "texts.h"
 
@@ -21,6 +20,37 @@ constexpr double CORNER = 2.5, BEVEL = 3.6, INK_LINE = 3, GLOW_LINE = 1.6;
 constexpr std::array<Rgb, 7> LETTER_COLOURS{
     {rgb8(240, 50, 50), rgb8(255, 200, 20), rgb8(90, 220, 255), rgb8(50, 215, 80),
      rgb8(255, 80, 200), rgb8(70, 120, 255), rgb8(255, 135, 25)}};
+
+// The letters of the name on a 5 by 7 grid, from which the rounded logo letters are grown.
+struct LogoLetter {
+  char c;
+  std::array<std::string_view, 7> rows;
+};
+constexpr std::array<LogoLetter, 7> LOGO_LETTERS{{
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+}};
+
+const LogoLetter& logo_letter(char c) {
+  for (const LogoLetter& l : LOGO_LETTERS) {
+    if (l.c == c) return l;
+  }
+  return LOGO_LETTERS[0];
+}
+
+int glyph_width(char c) { return static_cast<int>(logo_letter(c).rows[0].size()); }
+
+bool glyph_pixel(char c, int column, int row) {
+  const LogoLetter& l = logo_letter(c);
+  if (row < 0 || row >= 7 || column < 0 || column >= static_cast<int>(l.rows[row].size()))
+    return false;
+  return l.rows[row][column] == '#';
+}
 
 struct Grid {
   int w, h;
