@@ -24,6 +24,14 @@ Image draw_label(std::string_view word) {
   return image;
 }
 
+Image draw_field_label(std::string_view word) {
+  // The same few pixels between every label and its number, whatever the word's length.
+  constexpr int RIGHT_MARGIN = 4;
+  Image image(48, 16);
+  draw_text(image, word, image.width - RIGHT_MARGIN - text_width(word, PANEL), 0, PANEL);
+  return image;
+}
+
 Image draw_numbers() {
   Image image(160, 16);
   for (int d = 0; d < 10; ++d) {
