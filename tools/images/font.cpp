@@ -9,11 +9,6 @@
 
 namespace {
 
-struct Glyph {
-  char c;
-  std::array<std::string_view, GLYPH_ROWS> rows;
-};
-
 constexpr std::array<Glyph, 50> GLYPHS{{
     {'A', {".#.", "#.#", "#.#", "###", "#.#", "#.#", "#.#"}},
     {'B', {"##.", "#.#", "#.#", "##.", "#.#", "#.#", "##."}},
@@ -67,28 +62,21 @@ constexpr std::array<Glyph, 50> GLYPHS{{
     {'*', {"...", "#.#", ".#.", "###", ".#.", "#.#", "..."}},
 }};
 
-const Glyph& find_glyph(char c) {
-  const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const Glyph& g : GLYPHS) {
-    if (g.c == up) return g;
-  }
-  return find_glyph('?');
-}
-
-int glyph_width(char c) { return static_cast<int>(find_glyph(c).rows[0].size()); }
+const Glyph& glyph_of(char c) { return find_glyph(GLYPHS, c, '?'); }
+int glyph_width(char c) { return glyph_width(glyph_of(c)); }
 
 void draw_blocks(Image& image, std::string_view text, int x, int y, const TextStyle& style,
                  const std::function<Rgb(int)>& colour_of_row) {
   const int s = style.scale;
   int pen = x;
   for (char c : text) {
-    const Glyph& g = find_glyph(c);
+    const Glyph& g = glyph_of(c);
     for (int row = 0; row < GLYPH_ROWS; ++row) {
-      for (size_t col = 0; col < g.rows[row].size(); ++col) {
-        if (g.rows[row][col] != '#') continue;
+      for (int col = 0; col < glyph_width(g); ++col) {
+        if (!glyph_pixel(g, col, row)) continue;
         for (int dy = 0; dy < s; ++dy) {
           for (int dx = 0; dx < s; ++dx) {
-            const int px = pen + static_cast<int>(col) * s + dx, py = y + row * s + dy;
+            const int px = pen + col * s + dx, py = y + row * s + dy;
             if (image.contains(px, py)) image.at(px, py) = colour_of_row(py - y);
           }
         }
@@ -99,6 +87,21 @@ void draw_blocks(Image& image, std::string_view text, int x, int y, const TextSt
 }
 
 }  // namespace
+
+int glyph_width(const Glyph& g) { return static_cast<int>(g.rows[0].size()); }
+
+bool glyph_pixel(const Glyph& g, int column, int row) {
+  if (row < 0 || row >= GLYPH_ROWS || column < 0 || column >= glyph_width(g)) return false;
+  return g.rows[row][column] == '#';
+}
+
+const Glyph& find_glyph(std::span<const Glyph> table, char c, char fallback) {
+  const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const Glyph& g : table) {
+    if (g.c == up) return g;
+  }
+  return up == fallback ? table.front() : find_glyph(table, fallback, fallback);
+}
 
 int text_width(std::string_view text, const TextStyle& style) {
   int w = 0;

@@ -2,12 +2,24 @@
 // whole number of pixels, so every stroke is one block thick (2 pixels on the panel).
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "canvas.h"
 
 constexpr int GLYPH_ROWS = 7;
+
+// One character on the grid: '#' for a block, '.' for none, every row as wide.
+struct Glyph {
+  char c;
+  std::array<std::string_view, GLYPH_ROWS> rows;
+};
+int glyph_width(const Glyph& g);                        // in blocks
+bool glyph_pixel(const Glyph& g, int column, int row);  // false outside the grid
+// The glyph of C (capitals for lower case) in TABLE, or FALLBACK's.
+const Glyph& find_glyph(std::span<const Glyph> table, char c, char fallback);
 
 struct TextStyle {
   int scale = 2;                    // pixels a block, across and down

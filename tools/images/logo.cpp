@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "font.h"
 #include "gems.h"
 #include "texts.h"
 
@@ -22,11 +23,7 @@ constexpr std::array<Rgb, 7> LETTER_COLOURS{
      rgb8(255, 80, 200), rgb8(70, 120, 255), rgb8(255, 135, 25)}};
 
 // The letters of the name on a 5 by 7 grid, from which the rounded logo letters are grown.
-struct LogoLetter {
-  char c;
-  std::array<std::string_view, 7> rows;
-};
-constexpr std::array<LogoLetter, 7> LOGO_LETTERS{{
+constexpr std::array<Glyph, 7> LOGO_LETTERS{{
     {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
     {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
@@ -36,21 +33,7 @@ constexpr std::array<LogoLetter, 7> LOGO_LETTERS{{
     {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
 }};
 
-const LogoLetter& logo_letter(char c) {
-  for (const LogoLetter& l : LOGO_LETTERS) {
-    if (l.c == c) return l;
-  }
-  return LOGO_LETTERS[0];
-}
-
-int glyph_width(char c) { return static_cast<int>(logo_letter(c).rows[0].size()); }
-
-bool glyph_pixel(char c, int column, int row) {
-  const LogoLetter& l = logo_letter(c);
-  if (row < 0 || row >= 7 || column < 0 || column >= static_cast<int>(l.rows[row].size()))
-    return false;
-  return l.rows[row][column] == '#';
-}
+const Glyph& logo_letter(char c) { return find_glyph(LOGO_LETTERS, c, 'V'); }
 
 struct Grid {
   int w, h;
@@ -131,12 +114,12 @@ std::vector<bool> threshold(const Grid& g, double level) {
 bool in_letter(char c, Vec2 local) {
   const int col = static_cast<int>(std::floor(local.x)),
             row = static_cast<int>(std::floor(local.y));
-  if (glyph_pixel(c, col, row)) return true;
+  if (glyph_pixel(logo_letter(c), col, row)) return true;
   for (int r = row - 1; r <= row + 1; ++r) {
     for (int k = col - 1; k <= col + 1; ++k) {
-      if (!glyph_pixel(c, k, r)) continue;
+      if (!glyph_pixel(logo_letter(c), k, r)) continue;
       for (int dx : {-1, 1}) {
-        if (!glyph_pixel(c, k + dx, r + 1)) continue;
+        if (!glyph_pixel(logo_letter(c), k + dx, r + 1)) continue;
         const Vec2 a{k + 0.5, r + 0.5}, b{k + dx + 0.5, r + 1.5};
         if (sd_segment(local, a, b) < 0.5 + STROKE_GROWTH / BLOCK) return true;
       }
@@ -154,23 +137,23 @@ struct Logo {
 Logo build_logo() {
   Logo logo;
   int units = 0;
-  for (char c : NAME) units += glyph_width(c) + 1;
+  for (char c : NAME) units += glyph_width(logo_letter(c)) + 1;
   const double left = (TITLE_WIDTH - (units - 1) * BLOCK) / 2.0;
   const int w = TITLE_WIDTH * FINE, h = TITLE_HEIGHT * FINE;
   std::vector<bool> blocks(static_cast<size_t>(w) * h);
   double pen = left;
   for (char c : NAME) {
     logo.letter_left.push_back(pen);
-    logo.letter_right.push_back(pen + glyph_width(c) * BLOCK);
+    logo.letter_right.push_back(pen + glyph_width(logo_letter(c)) * BLOCK);
     const int x0 = static_cast<int>((pen - BLOCK) * FINE),
-              x1 = static_cast<int>((pen + (glyph_width(c) + 1) * BLOCK) * FINE);
+              x1 = static_cast<int>((pen + (glyph_width(logo_letter(c)) + 1) * BLOCK) * FINE);
     for (int y = 0; y < h; ++y) {
       for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
         const Vec2 local = Vec2{(x + 0.5) / FINE - pen, (y + 0.5) / FINE - TOP} / BLOCK;
         if (in_letter(c, local)) blocks[static_cast<size_t>(y) * w + x] = true;
       }
     }
-    pen += (glyph_width(c) + 1) * BLOCK;
+    pen += (glyph_width(logo_letter(c)) + 1) * BLOCK;
   }
   // Thicken the strokes and fill the inner steps, then round the outer corners.
   const std::vector<bool> closed = threshold(
