@@ -210,7 +210,10 @@ TEST(GemColours, EveryPairApartForEveryEyeOrApartInShape) {
         std::printf(" %7.1f", d);
         if (d < APART) close += std::string(close.empty() ? "" : ", ") + v.name;
       }
-      std::printf("  %7.2f%s\n", shared, close.empty() ? "" : "  (told apart by shape)");
+      const char* verdict = close.empty()            ? ""
+                            : shared <= MOST_OVERLAP ? "  (told apart by shape)"
+                                                     : "  (too alike)";
+      std::printf("  %7.2f%s\n", shared, verdict);
       if (!close.empty()) {
         EXPECT_LE(shared, MOST_OVERLAP)
             << pair << ": under " << close << " their colours are less than " << APART
