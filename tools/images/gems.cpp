@@ -163,7 +163,7 @@ Shader dot() {
     Rgb col = lit(base, n, 0.3, 0.9, 30) * body_gradient(p);
     // Pearly light thrown back on the side away from the light.
     col = col + rgb8(255, 200, 240) *
-                    (0.2 * smoothstep(0.3, 1.0, std::abs(across)) * clamp01(-(n.x + n.y) * 0.9));
+                    (0.2 * smoothstep(0.3, 1.0, std::abs(across)) * clamp01((n.x + n.y) * 0.9));
     return Paint{rim(col, base, HALF * (1 - std::abs(across)))};
   };
 }
