@@ -57,6 +57,14 @@ constexpr std::array<Vision, 4> VISIONS{{
        {0.004733, 0.691367, 0.303900}}}},
 }};
 
+// Each simulation leaves greys grey (every row of its matrix adds up to 1), as the published
+// matrices do: a mistyped figure shows here.
+TEST(ColourVision, SimulationsKeepGreysGrey) {
+  for (const Vision& v : VISIONS) {
+    for (double c : times(v.matrix, {1, 1, 1})) EXPECT_NEAR(c, 1, 2e-6) << v.name;
+  }
+}
+
 // CIE L*a*b* of a linear RGB colour (sRGB primaries, D65 white).
 Vec3 lab_of(const Vec3& linear) {
   constexpr Matrix TO_XYZ{{{0.4124564, 0.3575761, 0.1804375},
