@@ -282,6 +282,8 @@ class Game:
 
     def standing_still(self, what, seconds=0.6):
         """Fails unless the man stands in the same column for the whole of `seconds`."""
+        # A step of a frame that read a repeat just before the key went up may still come.
+        time.sleep(0.15)
         self.snap()
         start = self.man_column()
         for _ in range(3):
@@ -484,17 +486,23 @@ def check_cursors(game, man):
     for (what, where), cursor in zip(CURSOR_ZONES, made):
         x, y = where(man)
         game.browser.move(game.left + x, game.top + y)
-        time.sleep(0.2)
-        shown = json.loads(game.browser.evaluate(SHOWN_CURSOR))
-        if "error" in shown:
-            raise Failure(f"{what}: {shown['error']}")
-        want = planes_picture(cursor)
-        if shown["rows"] != want:
-            raise Failure(f"{what}: the page shows the cursor\n  " + "\n  ".join(shown["rows"]) +
-                          "\nwhere the game made\n  " + "\n  ".join(want))
-        if shown["hot"] != [cursor["hot_x"], cursor["hot_y"]]:
-            raise Failure(f"{what}: the hot spot is at {shown['hot']}, the game made it at "
-                          f"{[cursor['hot_x'], cursor['hot_y']]}")
+        want = {"rows": planes_picture(cursor), "hot": [cursor["hot_x"], cursor["hot_y"]]}
+        shown = {}
+
+        def shows_it():
+            shown.clear()
+            shown.update(json.loads(game.browser.evaluate(SHOWN_CURSOR)))
+            return shown == want
+
+        try:
+            game.wait_for(what, 10, shows_it)
+        except Failure:
+            if "error" in shown:
+                raise Failure(f"{what}: {shown['error']}") from None
+            raise Failure(f"{what}: the page shows the cursor with its hot spot at "
+                          f"{shown['hot']}\n  " + "\n  ".join(shown["rows"]) +
+                          f"\nwhere the game made it with its hot spot at {want['hot']}\n  " +
+                          "\n  ".join(want["rows"])) from None
 
 
 # The game's key repeat starts 100 ms after a press; a tap is well short of that.
@@ -548,7 +556,6 @@ def check_rollovers(game):
     game.down("Left")
     time.sleep(0.3)
     game.up("Left")
-    time.sleep(0.1)  # a step of a frame that read the last repeat may still come
     game.standing_still("with Right still held and Left, pressed last, let go")
     game.up("Right")
     game.standing_still("once Left and then Right were let go")
