@@ -168,6 +168,7 @@ TEST_F(Display, TheLoadingSplashIsShownBeforeTheLastPictures) {
 
 // What a frame draws is on the window at the moment its sleep begins, and the window never
 // shows part of a frame: a player's key shows in the frame that read it, not a frame later.
+// So with the short sleeps of a wait for a key, after which a won game's picture stays.
 namespace {
 struct Cell {
   int x, y;
@@ -177,6 +178,7 @@ constexpr Cell FRAME_CELLS[] = {{0, 0}, {96, 240}, {432, 480}};
 bool cell_shown_like_drawn(const Cell& c) { return shown_window::shows_drawn(c.x + 24, c.y + 24); }
 int cells_shown_when_the_sleep_began = -1;  // -1 until the frame sleeps
 void sleep_that_reads_the_window(unsigned) {
+  if (cells_shown_when_the_sleep_began >= 0) return;  // only the first sleep counts
   cells_shown_when_the_sleep_began = 0;
   for (const Cell& c : FRAME_CELLS)
     if (cell_shown_like_drawn(c)) cells_shown_when_the_sleep_began++;
@@ -186,26 +188,40 @@ void sleep_that_reads_the_window(unsigned) {
 TEST_F(Display, AFrameShowsWholeBeforeItsSleep) {
   std::string why = shown_window::unavailable_reason();
   if (!why.empty()) GTEST_SKIP() << why;
+  struct Case {
+    const char* sleep;
+    void (*run)(unsigned start);
+  };
+  const Case cases[] = {
+      {"a frame's sleep", [](unsigned start) { sleep_out_frame(start); }},
+      {"a short sleep in a wait for a key", [](unsigned) { frame_sleep(10); }},
+  };
   // The ticks stand still, so the frame always has time left to sleep; the sleep stand-in
   // looks at the window and returns at once.
   install_clock([] { return harness::clock().now; }, sleep_that_reads_the_window);
-  clear_screen();
-  present_pushes();
-  unsigned start = frame_ticks();
-  draw_tile(FRAME_CELLS[0].x, FRAME_CELLS[0].y, 1);
-  // Real time passes in the library: a partial update may not show once a refresh is due.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  draw_tile(FRAME_CELLS[1].x, FRAME_CELLS[1].y, 2);
-  draw_tile(FRAME_CELLS[2].x, FRAME_CELLS[2].y, 3);
-  for (const Cell& c : FRAME_CELLS) {
-    ASSERT_NE(harness::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0})) << "a gem's centre";
-    EXPECT_EQ(shown_window::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0}))
-        << "the window showed the cell at " << c.x << "," << c.y << " before the frame ended";
+  for (const Case& c : cases) {
+    clear_screen();
+    present_pushes();
+    cells_shown_when_the_sleep_began = -1;
+    unsigned start = frame_ticks();
+    draw_tile(FRAME_CELLS[0].x, FRAME_CELLS[0].y, 1);
+    // Real time passes in the library: a partial update may not show once a refresh is due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    draw_tile(FRAME_CELLS[1].x, FRAME_CELLS[1].y, 2);
+    draw_tile(FRAME_CELLS[2].x, FRAME_CELLS[2].y, 3);
+    for (const Cell& cell : FRAME_CELLS) {
+      ASSERT_NE(harness::pixel(cell.x + 24, cell.y + 24), (harness::Rgb{0, 0, 0}))
+          << "a gem's centre";
+      EXPECT_EQ(shown_window::pixel(cell.x + 24, cell.y + 24), (harness::Rgb{0, 0, 0}))
+          << c.sleep << ": the window showed the cell at " << cell.x << "," << cell.y
+          << " before the frame ended";
+    }
+    c.run(start);
+    EXPECT_EQ(cells_shown_when_the_sleep_began, 3)
+        << c.sleep << ": of the three cells, those on the window when the sleep began (-1: it "
+        << "never slept)";
   }
-  sleep_out_frame(start);
   harness::install_virtual_clock();
-  EXPECT_EQ(cells_shown_when_the_sleep_began, 3)
-      << "of the frame's three cells, on the window when its sleep began (-1: it never slept)";
 }
 
 // More rectangles in one frame than the display holds apart are shown as one round them
