@@ -69,6 +69,7 @@ window.key_log = [];
 LOG_CURSORS = """
 window.cursors_made = [];
 (function() {
+  var memory = null;  // the game's memory, once its code is running
   function wrap(imports) {
     for (var module in imports) {
       for (var name in imports[module]) {
@@ -76,9 +77,9 @@ window.cursors_made = [];
         if (typeof make != 'function' || make.name != '_SDL_CreateCursor') continue;
         imports[module][name] = (function(make) {
           return function(data, mask, w, h, hot_x, hot_y) {
-            var bytes = (w >> 3) * h;
-            cursors_made.push({data: Array.from(HEAPU8.subarray(data, data + bytes)),
-                               mask: Array.from(HEAPU8.subarray(mask, mask + bytes)),
+            var bytes = (w >> 3) * h, heap = new Uint8Array(memory.buffer);
+            cursors_made.push({data: Array.from(heap.subarray(data, data + bytes)),
+                               mask: Array.from(heap.subarray(mask, mask + bytes)),
                                w: w, h: h, hot_x: hot_x, hot_y: hot_y});
             return make.apply(this, arguments);
           };
@@ -91,7 +92,12 @@ window.cursors_made = [];
     if (!original) return;
     WebAssembly[way] = function(source, imports) {
       if (imports) wrap(imports);
-      return original.apply(this, arguments);
+      return original.apply(this, arguments).then(function(made) {
+        var exports = (made.instance || made).exports;
+        for (var name in exports)
+          if (exports[name] instanceof WebAssembly.Memory) memory = exports[name];
+        return made;
+      });
     };
   });
 })();
