@@ -1,5 +1,18 @@
 /** @file library.js  What emscripten's own SDL 1.2 and SDL_mixer emulation leaves out or
- *  gets wrong for this game, filled in; each piece names the behaviour it answers. */
+ *  gets wrong for this game, filled in; each piece names the behaviour it answers.
+ *
+ *  How emscripten reads this file, for a C++ reader: each key of the object handed to
+ *  mergeInto is a function the game's C and C++ code can call by that name (an extern "C"
+ *  declaration there, as media/platform.cpp's web_show_ended), and it replaces the
+ *  emulation's function of the same name. Only what the game calls is linked in. `name__deps`
+ *  lists what `name` uses, so that it is linked too; a key starting with `$` is a JavaScript
+ *  object or helper of this file (called without the `$`), and `_name` is the game's own
+ *  function `name` as seen from here (`_malloc`, `_web_keep_home`). Arguments arrive as
+ *  numbers: a pointer is an offset into the game's memory, read through HEAPU8 (bytes) or
+ *  HEAP32 (32-bit words, at the offset divided by 4), and a char* is read with UTF8ToString.
+ *  The numbers given here that the C++ side relies on are checked there: the file handles'
+ *  layout by platform.cpp's static_asserts, the arrows' key numbers against media/input.h by
+ *  the web.arrow_keys test. */
 
 mergeInto(LibraryManager.library, {
   // The emulation's SDL_RWFromFile hands out a small index, not a structure: the

@@ -381,19 +381,13 @@ def check_console(browser):
         raise Failure("the page reported:\n  " + "\n  ".join(bad[:20]))
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("web_build")
-    parser.add_argument("screen_tool")
-    parser.add_argument("data")
-    parser.add_argument("--measure", type=float, metavar="SECONDS",
-                        help="instead of the test, time the frames and the processor use")
-    args = parser.parse_args()
-
+def find_chromium(web_build):
+    """Chromium's path, once the build and every tool the browser tests need are there; else
+    skips with the reason."""
     missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
-               if not os.path.isfile(os.path.join(args.web_build, f))]
+               if not os.path.isfile(os.path.join(web_build, f))]
     if missing:
-        skip(f"no web build in {args.web_build} (missing {', '.join(missing)}); "
+        skip(f"no web build in {web_build} (missing {', '.join(missing)}); "
              "`make web` builds it with emscripten")
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if chromium is None:
@@ -404,7 +398,18 @@ def main():
         import websocket  # noqa: F401
     except ImportError:
         skip("the DevTools client python3-websocket is not installed")
+    return chromium
 
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("web_build")
+    parser.add_argument("screen_tool")
+    parser.add_argument("data")
+    parser.add_argument("--measure", type=float, metavar="SECONDS",
+                        help="instead of the test, time the frames and the processor use")
+    args = parser.parse_args()
+    chromium = find_chromium(args.web_build)
     from cdp import Browser
 
     def out_of_time(signum, frame):
