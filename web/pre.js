@@ -3,7 +3,8 @@
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   // The progress file lives in the home directory, kept in IndexedDB between visits.
-  var home = ENV['HOME'] || '/home/web_user';
+  // The game and the page's tests find it in ENV.HOME.
+  var home = ENV['HOME'] = ENV['HOME'] || '/home/web_user';
   FS.mkdirTree(home);
   FS.mount(IDBFS, {}, home);
   addRunDependency('vantrik-home');

@@ -21,8 +21,8 @@ import time
 
 SKIP = 77
 TEST_LIMIT = 240  # seconds for the whole test; ctest's own timeout is longer
-HOME = "/home/web_user"  # the home directory the game sees in the browser
-PROGRESS = HOME + "/.vantrik"
+# The progress file in the page's file system, under the home directory web/pre.js chose.
+PROGRESS = "ENV.HOME + '/.vantrik'"
 WIDTH, HEIGHT = 480, 624
 
 # Keys as Chromium's input takes them: key, code, Windows key code, text.
@@ -182,13 +182,13 @@ class Game:
     def stored_progress(self):
         """The progress file as the page's file system holds it; None when there is none."""
         return self.browser.evaluate(
-            f"(function() {{ try {{ return FS.readFile('{PROGRESS}', {{encoding: 'utf8'}}); }}"
+            f"(function() {{ try {{ return FS.readFile({PROGRESS}, {{encoding: 'utf8'}}); }}"
             " catch (e) { return null; } })()")
 
     def store_progress(self, text):
         """What an earlier visit would have left: the file, copied to IndexedDB."""
         self.browser.evaluate(
-            f"new Promise(function(done) {{ FS.writeFile('{PROGRESS}', {json.dumps(text)});"
+            f"new Promise(function(done) {{ FS.writeFile({PROGRESS}, {json.dumps(text)});"
             " FS.syncfs(false, function(e) { done(e ? String(e) : 'ok'); }); })")
 
 
