@@ -401,15 +401,11 @@ def find_chromium(web_build):
     return chromium
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("web_build")
-    parser.add_argument("screen_tool")
-    parser.add_argument("data")
-    parser.add_argument("--measure", type=float, metavar="SECONDS",
-                        help="instead of the test, time the frames and the processor use")
-    args = parser.parse_args()
-    chromium = find_chromium(args.web_build)
+def run(web_build, screen_tool, data, body):
+    """Runs `body(game)` on the build served from 127.0.0.1 in a headless Chromium of its
+    own, within TEST_LIMIT; returns the exit status: 0 when it returns, 1 when it fails
+    (with the page's console), 77 when something it needs is missing."""
+    chromium = find_chromium(web_build)
     from cdp import Browser
 
     def out_of_time(signum, frame):
@@ -418,20 +414,14 @@ def main():
     signal.signal(signal.SIGALRM, out_of_time)
     signal.signal(signal.SIGTERM, out_of_time)
     signal.alarm(TEST_LIMIT)
-    server = serve(args.web_build)
+    server = serve(web_build)
     work = tempfile.mkdtemp(prefix="vantrik-web-")
     browser = None
     try:
         browser = Browser(chromium, 30)
         game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
-                    args.screen_tool, args.data, work)
-        if args.measure:
-            browser.call("Page.addScriptToEvaluateOnNewDocument", source=TIME_FRAMES)
-            measure(game, args.measure)
-            return 0
-        play(game)
-        check_console(browser)
-        print("-- ok")
+                    screen_tool, data, work)
+        body(game)
         return 0
     except (Failure, RuntimeError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
@@ -448,6 +438,27 @@ def main():
         server.shutdown()
         if work:
             shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("web_build")
+    parser.add_argument("screen_tool")
+    parser.add_argument("data")
+    parser.add_argument("--measure", type=float, metavar="SECONDS",
+                        help="instead of the test, time the frames and the processor use")
+    args = parser.parse_args()
+
+    def body(game):
+        if args.measure:
+            game.browser.call("Page.addScriptToEvaluateOnNewDocument", source=TIME_FRAMES)
+            measure(game, args.measure)
+            return
+        play(game)
+        check_console(game.browser)
+        print("-- ok")
+
+    return run(args.web_build, args.screen_tool, args.data, body)
 
 
 if __name__ == "__main__":

@@ -7,11 +7,7 @@ Usage: yield_test.py WEB_BUILD_DIR E2E_SCREEN DATA_DIR
 Exits 77 (skipped) with the reason when the web build, Chromium or a tool is missing."""
 import bisect
 import json
-import os
-import shutil
-import signal
 import sys
-import tempfile
 import time
 
 import web_test
@@ -76,43 +72,21 @@ def throttled(game, what):
                       f"timer running between them (at most {max(counts)} frames)")
 
 
+def check_yield(game):
+    game.browser.call("Page.addScriptToEvaluateOnNewDocument", source=LOG_FRAMES)
+    game.load()
+    throttled(game, "the title")
+    game.press("Return")
+    game.wait_for("the game to start (the man in column 5)", 20, lambda: game.man_in(5))
+    throttled(game, "a game")
+    print("-- ok")
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    web_build, screen_tool, data = sys.argv[1:]
-    chromium = web_test.find_chromium(web_build)
-    from cdp import Browser
-
-    def out_of_time(signum, frame):
-        raise Failure(f"the test took more than {web_test.TEST_LIMIT} s")
-
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(web_test.TEST_LIMIT)
-    server = web_test.serve(web_build)
-    work = tempfile.mkdtemp(prefix="vantrik-web-")
-    browser = None
-    try:
-        browser = Browser(chromium, 30)
-        browser.call("Page.addScriptToEvaluateOnNewDocument", source=LOG_FRAMES)
-        game = web_test.Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
-                             screen_tool, data, work)
-        game.load()
-        throttled(game, "the title")
-        game.press("Return")
-        game.wait_for("the game to start (the man in column 5)", 20, lambda: game.man_in(5))
-        throttled(game, "a game")
-        print("-- ok")
-        return 0
-    except (Failure, RuntimeError) as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        signal.alarm(0)
-        if browser is not None:
-            browser.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
+    return web_test.run(*sys.argv[1:], check_yield)
 
 
 if __name__ == "__main__":
