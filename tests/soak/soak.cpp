@@ -93,14 +93,18 @@ long end_waits = 0;          // short sleeps of the wait after the end display
 // own, so the state seen after a paused frame is two game frames on.
 bool pause_shown = false;
 
+bool scripted = false;  // this run plays one scripted game (--gather-twelve) instead of seeded ones
+
 int draw(int below) { return static_cast<int>(input_rng() % static_cast<unsigned>(below)); }
 bool chance(int per_mille) { return draw(1000) < per_mille; }
 
 void fail(const char* what) {
   totals.failures++;
   if (messages++ >= MESSAGES_PER_GAME) return;
-  std::fprintf(stderr, "soak: invariant failed: seed %u, %s frame %ld: %s (replay: --seed %u)\n",
-               seed, phase == TITLE ? "title" : "game", frame, what, seed);
+  char replay[32];
+  std::snprintf(replay, sizeof replay, scripted ? "--gather-twelve" : "--seed %u", seed);
+  std::fprintf(stderr, "soak: invariant failed: seed %u, %s frame %ld: %s (replay: %s)\n", seed,
+               phase == TITLE ? "title" : "game", frame, what, replay);
 }
 
 void stick_rest() {
@@ -437,8 +441,7 @@ constexpr ScriptStep GATHER_TWELVE[] = {{2, KEY_DOWN},  {3, KEY_LEFT},   {4, KEY
                                         {8, KEY_UP},    {10, KEY_ESCAPE}};
 constexpr long SCRIPT_END = 10;
 constexpr int GATHERED = 12;
-bool scripted = false;  // this run plays GATHER_TWELVE instead of seeded games
-int most_held = 0;      // the most the man held in the scripted game
+int most_held = 0;  // the most the man held in the scripted game
 
 void lay_out_three_runs() {
   for (auto& row : board)
