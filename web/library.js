@@ -108,6 +108,17 @@ mergeInto(LibraryManager.library, {
       record.audio = new Audio();
       record.audio.preload = 'none';  // nothing comes before the track is played
       record.audio.src = stream;
+      // A track halted while it still streams in refuses the play it was asked for; any other
+      // refusal is worth a line.
+      record.audio.play = function() {
+        var playing = HTMLMediaElement.prototype.play.apply(this, arguments);
+        if (playing) {
+          playing.catch(function(error) {
+            if (error.name != 'AbortError') err('Vantrik: the music could not play: ' + error);
+          });
+        }
+        return playing;
+      };
     } else if (SDL.audioContext) {
       record.webAudio = {onDecodeComplete: []};
       web_sounds.decode(record.webAudio, name,
@@ -123,6 +134,17 @@ mergeInto(LibraryManager.library, {
   Mix_LoadMUS: function(name_ptr) {
     var rw = _SDL_RWFromFile(name_ptr, 0);
     return rw ? _Mix_LoadWAV_RW(rw, 1) : 0;
+  },
+  // The first wait of a frame is the title's first frame, on the screen: the page is told,
+  // and fetches the sounds of a game only from then on.
+  SDL_Delay__deps: ['emscripten_sleep'],
+  SDL_Delay: function(ms) {
+    var shown = Module['vantrik_title_shown'];
+    if (ms > 0 && shown) {
+      Module['vantrik_title_shown'] = null;
+      shown();
+    }
+    _emscripten_sleep(ms);
   },
   web_sounds_ready__deps: ['$web_sounds'],
   web_sounds_ready: function() {

@@ -102,10 +102,12 @@
   function start() {
     Module.wasmBinary = arrived['vantrik.wasm'];
     Module.getPreloadedPackage = function(name) { return arrived['vantrik.data'].buffer; };
-    Module.postRun = [function() {
-      screen.className = 'done';
+    // The game's own splash is on the canvas from its first wait on.
+    Module.postRun = [function() { screen.className = 'done'; }];
+    Module.vantrik_title_shown = function() {
+      window.vantrik_title_time = performance.now();
       load_later();
-    }];
+    };
     var code = URL.createObjectURL(new Blob([arrived['vantrik.js']], {type: 'text/javascript'}));
     var script = document.createElement('script');
     script.src = code;
@@ -121,7 +123,6 @@
     print_error(text);
   };
   function stopped(what) {
-    screen.className = '';
     fail('The game stopped: ' + (last_error || what) + '. Reloading the page starts it again.',
          function() { location.reload(); });
   }
@@ -137,29 +138,33 @@
   Module.vantrik_arrival = function(path) {
     return arrivals[path] ? arrivals[path].promise : null;
   };
+  // A sound that arrived but cannot be decoded: the game would wait for it for ever.
+  Module.vantrik_broken = function(path) {
+    fail('The sound ' + path.replace(/^\//, '') + ' could not be decoded: the game cannot ' +
+         'start without it. Reloading the page fetches it again.', function() { location.reload(); });
+  };
   // The address a music track streams from.
   Module.vantrik_stream = function(path) {
     var name = path.replace(/^\//, '');
     return music.indexOf(name) >= 0 ? files[name].url : null;
   };
 
-  var later_started = false;
   function load_later() {
-    if (later_started) return;
-    later_started = true;
     var missing = later.slice();
     var fetch_missing = function() {
       var now = missing;
       missing = [];
+      // Every fetch ends before any is tried again.
       Promise.all(now.map(function(name) {
         return fetch_bytes(name, function() {}).then(function(bytes) {
           arrivals['/' + name].resolve(bytes);
         }, function(error) {
           missing.push(name);
-          throw error;
+          return error;
         });
-      })).then(keep_offline, function(error) {
-        screen.className = '';
+      })).then(function(errors) {
+        var error = errors.filter(Boolean)[0];
+        if (!error) return keep_offline();
         fail(error.message + ' The sounds of a game wait for it.', function() {
           screen.className = 'done';
           fetch_missing();

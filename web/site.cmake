@@ -54,7 +54,11 @@ endfunction()
 
 # The sounds of a game and the music, from their own addresses: stale copies go first.
 file(REMOVE_RECURSE ${SITE}/data)
+file(REAL_PATH ${SOUNDS} SOUNDS)
 file(GLOB sounds RELATIVE ${SOUNDS} ${SOUNDS}/*.wav ${SOUNDS}/*.ogg)
+if(NOT sounds)
+  message(FATAL_ERROR "no sounds in ${SOUNDS}")
+endif()
 list(SORT sounds)
 set(later "")
 set(music "")

@@ -62,7 +62,8 @@ function page(request) {
   };
   var network = new Promise(function(resolve, reject) {
     var timer = setTimeout(function() { reject(new Error('no answer')); }, 4000);
-    fetch(request).then(function(response) {
+    // Past the browser's own copy too, which a host's headers may let it keep.
+    fetch(request.url, {cache: 'no-cache', credentials: 'same-origin'}).then(function(response) {
       clearTimeout(timer);
       resolve(response);
     }, function(error) {
@@ -71,7 +72,12 @@ function page(request) {
     });
   });
   return network.then(function(response) {
-    return response.ok ? response : fromCache().then(function(cached) { return cached || response; });
+    if (!response.ok) return fromCache().then(function(cached) { return cached || response; });
+    // A page reached through a redirect may not answer a navigation as it is: its copy may.
+    if (!response.redirected) return response;
+    return response.blob().then(function(body) {
+      return new Response(body, {status: response.status, headers: response.headers});
+    });
   }, function(error) {
     return fromCache().then(function(cached) {
       if (cached) return cached;

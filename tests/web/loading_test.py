@@ -19,8 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import web_test  # noqa: E402
-from web_test import Failure, Game, serve, skip  # noqa: E402
+from web_test import Failure, Game, skip  # noqa: E402
 
 TEST_LIMIT = 280  # seconds for the whole test; ctest's own timeout is longer
 TITLE_BYTES_LIMIT = 1_200_000
@@ -52,13 +51,17 @@ def bytes_received(browser):
 
 
 def fresh_visit(chromium, url, args, work, latency_ms=0, bits=None):
-    """A first visit from a new profile: the seconds to the title and the bytes before it."""
+    """A first visit from a new profile: the seconds to the title, the bytes by the time it
+    was seen, and those the page asked for before its first frame (None where the page does
+    not note that time)."""
     browser = web_test_browser(chromium)
     try:
         game = Game(browser, url, args.screen_tool, args.data, work)
         throttle(browser, latency_ms, bits)
         took = game.load()
-        return took, bytes_received(browser)
+        seen = bytes_received(browser)
+        noted = browser.evaluate("window.vantrik_title_time !== undefined")
+        return took, seen, title_bytes(browser)["bytes"] if noted else None
     finally:
         browser.close()
 
@@ -68,14 +71,307 @@ def web_test_browser(chromium):
     return Browser(chromium, 30)
 
 
+def title_bytes(browser):
+    """The bytes of every request the page made before the title's first frame (the page notes
+    its time), in full, headers and all: what a player waits for before the title."""
+    return browser.evaluate("""(function() {
+      var shown = window.vantrik_title_time, sum = 0, late = [];
+      var page = performance.getEntriesByType('navigation')[0];
+      if (page) sum += page.transferSize;
+      performance.getEntriesByType('resource').forEach(function(entry) {
+        if (entry.startTime > shown) return;
+        sum += entry.transferSize;
+        if (/\/data\/sounds\//.test(entry.name)) late.push(entry.name);
+      });
+      return {bytes: sum, late: late};
+    })()""")
+
+
 def measure(chromium, url, args, work):
     print(f"time to the title from a fresh profile, and the bytes before it ({args.measure} runs)")
     for name, latency, bits in NETWORKS:
         runs = [fresh_visit(chromium, url, args, work, latency, bits) for _ in range(args.measure)]
-        times = sorted(t for t, _ in runs)
-        sizes = sorted(b for _, b in runs)
-        print(f"{name:>20}: {times[0]:.2f} to {times[-1]:.2f} s "
-              f"(median {times[len(times) // 2]:.2f}), {sizes[-1] / 1e6:.2f} MB before the title")
+        times = sorted(r[0] for r in runs)
+        seen = max(r[1] for r in runs)
+        before = [r[2] for r in runs if r[2] is not None]
+        line = (f"{name:>20}: {times[0]:.2f} to {times[-1]:.2f} s "
+                f"(median {times[len(times) // 2]:.2f}); {seen / 1e6:.2f} MB by the time the "
+                "title was seen")
+        if before:
+            line += f", {max(before) / 1e6:.2f} MB asked for before its first frame"
+        print(line)
+
+
+class Site(http.server.SimpleHTTPRequestHandler):
+    """The site without compression; the files named in `refused` are answered with 404."""
+    refused = set()
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        if self.path.split("?")[0].lstrip("/") in self.refused:
+            self.send_error(404)
+            return
+        super().do_GET()
+
+
+def serve_site(directory, port=0):
+    """The directory over HTTP on 127.0.0.1; the same port again brings the same origin back."""
+    handler = type("SiteHere", (Site,), {"refused": set()})
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", port), lambda *a, **k: handler(*a, directory=directory, **k))
+    server.handler = handler
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def stop(server):
+    server.shutdown()
+    server.server_close()
+
+
+LOADING = """(function() {
+  var screen = document.getElementById('loading');
+  if (!screen || !document.getElementById('loading-retry')) return null;  // still coming
+  var shown = getComputedStyle(screen).display != 'none';
+  var picture = screen.querySelector('img'), bar = document.getElementById('loading-bar');
+  var track = document.getElementById('loading-track').getBoundingClientRect();
+  var box = picture.getBoundingClientRect();
+  return {shown: shown, failed: screen.className == 'failed',
+          picture: picture.complete && picture.naturalWidth > 0,
+          inside: box.left >= 0 && box.right <= innerWidth && box.top >= 0 &&
+                  track.bottom <= innerHeight && track.right <= innerWidth,
+          bar: bar.getBoundingClientRect().width, track: track.width,
+          percent: document.getElementById('loading-percent').textContent,
+          message: document.getElementById('loading-message').textContent,
+          retry: !document.getElementById('loading-retry').hidden};
+})()"""
+
+# Each sound the game plays, with whether its samples were there when it was asked for.
+HEAR_SOUNDS = """(function() {
+  window.sounds_played = [];
+  var play = SDL.playWebAudio;
+  SDL.playWebAudio = function(audio) {
+    var webAudio = audio.resource.webAudio;
+    if (!audio.webAudioNode && webAudio) {
+      sounds_played.push({name: audio.resource.source, ready: !!webAudio.decodedBuffer});
+    }
+    return play.apply(this, arguments);
+  };
+  return true;
+})()"""
+
+
+def loading_screen(game):
+    return game.browser.evaluate(LOADING)
+
+
+def watch_loading(game, seconds):
+    """The loading screen from the page's first moments until the game takes over: each look
+    at it, as the page shows it."""
+    game.browser.call("Page.navigate", url=game.url)
+    looks = []
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        look = loading_screen(game)
+        if look is not None:
+            looks.append(look)
+            if not look["shown"] or look["failed"]:
+                return looks
+        time.sleep(0.05)
+    raise Failure(f"the loading screen still showed after {seconds} s: {looks[-1:]}")
+
+
+def check_progress(looks):
+    shown = [l for l in looks if l["shown"]]
+    if not shown:
+        raise Failure("no loading screen showed while the page loaded")
+    if not all(l["inside"] for l in shown):
+        raise Failure(f"the loading screen did not fit the viewport: {shown[0]}")
+    with_picture = [l for l in shown if l["picture"]]
+    if not with_picture or with_picture[0] is not shown[0]:
+        raise Failure("the loading screen showed without the game's splash picture")
+    shares = [int(l["percent"].split()[0]) for l in shown]
+    widths = [l["bar"] for l in shown]
+    if shares != sorted(shares) or widths != sorted(widths):
+        raise Failure(f"the progress went backwards: {shares}")
+    rising = sorted(set(s for s in shares if 0 < s < 100))
+    if len(rising) < 3:
+        raise Failure(f"the progress bar showed {sorted(set(shares))} %: it did not rise as "
+                      "the load ran")
+    if not any(0 < l["bar"] < l["track"] for l in shown):
+        raise Failure("the progress bar never showed a part of its track filled")
+
+
+def wait_offline_ready(game):
+    """The service worker active and this build's files in its cache."""
+    game.wait_for("the service worker to keep the game", 60, lambda: game.browser.evaluate(
+        "navigator.serviceWorker.getRegistration().then(function(r) {"
+        " return !!(r && r.active && r.active.state == 'activated'); })"))
+    return game.browser.evaluate(
+        "caches.keys().then(function(names) { return Promise.all(names.map(function(name) {"
+        " return caches.open(name).then(function(c) { return c.keys(); })"
+        ".then(function(k) { return [name, k.length]; }); })); })")
+
+
+def played_sounds(game):
+    return game.browser.evaluate("window.sounds_played")
+
+
+def check_sounds_ready(game, want):
+    played = played_sounds(game)
+    names = [os.path.basename(p["name"]) for p in played]
+    late = [n for p, n in zip(played, names) if not p["ready"]]
+    if late:
+        raise Failure(f"sounds played before they had arrived: {late}")
+    missing = [w for w in want if w not in names]
+    if missing:
+        raise Failure(f"the game did not play {missing}; it played {names}")
+
+
+def start_at_once(game):
+    """Return at the first sight of the title, while the sounds of a game are still coming:
+    the game waits on its loading splash, and starts with every sound in."""
+    game.browser.evaluate(HEAR_SOUNDS)
+    game.press("Return")
+    game.wait_for("the loading splash while the sounds arrive", 10, lambda: (
+        game.snap(), game.read("find", "patience", "192", "304", "192", "304"))[1] == "192 304")
+    throttle(game.browser, 0, None)
+    game.wait_for("the game to start (the man in column 5)", 60, lambda: game.man_in(5))
+    game.press("Down")  # a grab, or the buzzer for one refused
+    time.sleep(0.5)
+    names = [os.path.basename(p["name"]) for p in played_sounds(game)]
+    if "grab.wav" not in names and "buzzer.wav" not in names:
+        raise Failure(f"a grab played no sound: {names}")
+    check_sounds_ready(game, ["begin.wav"])
+
+
+def first_visit(game, work):
+    print("-- a first visit at 1.6 Mbit/s, 150 ms: the loading screen and its bar, then the title")
+    throttle(game.browser, 150, 1.6e6)
+    looks = watch_loading(game, 60)
+    check_progress(looks)
+    game.show_title(time.monotonic())
+    took = title_bytes(game.browser)
+    print(f"-- {took['bytes'] / 1e6:.2f} MB were asked for before the title's first frame")
+    if took["bytes"] > TITLE_BYTES_LIMIT:
+        raise Failure(f"{took['bytes']} bytes arrived before the title, more than "
+                      f"{TITLE_BYTES_LIMIT}")
+    if took["late"]:
+        raise Failure(f"sounds of a game were asked for before the title: {took['late']}")
+    print("-- a game started at once waits on the splash for its sounds, then plays them all")
+    start_at_once(game)
+
+
+def offline_visit(game, site, server):
+    print("-- after one visit the service worker keeps the game: offline, a reload plays")
+    caches = wait_offline_ready(game)
+    if len(caches) != 1:
+        raise Failure(f"one cache of the game's files expected, found {caches}")
+    worker = open(os.path.join(site, "sw.js")).read()
+    listed = len(json.loads(worker.split("var FILES = ", 1)[1].split(";", 1)[0]))
+    if caches[0][1] != listed:
+        raise Failure(f"the cache holds {caches[0][1]} files of the {listed} the worker lists")
+    game.store_progress("13\n")
+    stop(server)
+    throttle(game.browser, 0, None, offline=True)
+    game.load()
+    game.browser.evaluate(HEAR_SOUNDS)
+    game.press("Return")
+    game.wait_for("the game to start offline", 20, lambda: game.man_in(5))
+    game.wait_for("the game's music to play offline", 20, lambda: game.browser.evaluate(
+        "!!(SDL.music.audio && !SDL.music.audio.paused && SDL.music.audio.currentTime > 0.2)"))
+    check_sounds_ready(game, ["begin.wav"])
+    throttle(game.browser, 0, None)
+
+
+def new_build(game, site, port, args):
+    print("-- a new build with a changed file is taken up on the next visit; progress stays")
+    old = open(os.path.join(site, "version.txt")).read().strip()
+    with open(os.path.join(site, "loader.js"), "a") as loader:
+        loader.write("// rebuilt\n")
+    web = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web")
+    data = os.path.abspath(args.data)
+    subprocess.run([args.cmake, f"-DSITE={site}", f"-DPAGE={web}/index.html",
+                    f"-DWORKER={web}/sw.js", f"-DMANIFEST={web}/manifest.json",
+                    f"-DSOUNDS={data}/sounds", "-DTITLE_SOUNDS=levelselect.wav",
+                    f"-DSPLASH={data}/images/patience.bmp", "-P", f"{web}/site.cmake"],
+                   check=True, timeout=120, stdout=subprocess.DEVNULL)
+    new = open(os.path.join(site, "version.txt")).read().strip()
+    if new == old:
+        raise Failure("a changed file left the build's version as it was")
+    server = serve_site(site, port)
+    try:
+        game.load()
+        shown = game.browser.evaluate("window.vantrik_version")
+        if shown != new:
+            raise Failure(f"the next visit showed build {shown}, not the new {new}")
+        stored = game.stored_progress()
+        if stored != "13\n":
+            raise Failure(f"after the update the progress file holds {stored!r}, not '13\\n'")
+        game.wait_for("the new build's cache alone", 60, lambda: game.browser.evaluate(
+            "caches.keys()") == ["vantrik-" + new])
+    finally:
+        stop(server)
+
+
+def failures(chromium, site, args, work):
+    browser = web_test_browser(chromium)
+    server = serve_site(site)
+    try:
+        game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
+                    args.screen_tool, args.data, work)
+        print("-- vantrik.data answered with 404: the loading screen says so; Try again loads")
+        server.handler.refused.add("vantrik.data")
+        looks = watch_loading(game, 30)
+        message = looks[-1]["message"]
+        if not looks[-1]["failed"] or "vantrik.data" not in message or "404" not in message:
+            raise Failure(f"a missing vantrik.data showed {looks[-1]}")
+        if not looks[-1]["retry"]:
+            raise Failure("a missing file offered no way to try again")
+        server.handler.refused.clear()
+        browser.evaluate("document.getElementById('loading-retry').click()")
+        game.show_title(time.monotonic())
+
+        print("-- the page opened as a file says to serve it")
+        game.url = "file://" + os.path.abspath(os.path.join(site, "index.html"))
+        looks = watch_loading(game, 30)
+        if not looks[-1]["failed"] or "serve" not in looks[-1]["message"].lower():
+            raise Failure(f"the page opened as a file showed {looks[-1]}")
+    finally:
+        browser.close()
+        stop(server)
+
+
+def run_tests(chromium, args, work):
+    # A copy of the build, which the test may change and rebuild.
+    site = os.path.join(work, "site")
+    shutil.copytree(args.web_build, site, ignore=shutil.ignore_patterns(
+        "CMakeFiles", "*.a", "*.gz", "Makefile", "CMakeCache.txt", "cmake_install.cmake"))
+    failures(chromium, site, args, work)
+    browser = web_test_browser(chromium)
+    server = serve_site(site)
+    port = server.server_port
+    try:
+        game = Game(browser, f"http://127.0.0.1:{port}/index.html", args.screen_tool, args.data,
+                    work)
+        first_visit(game, work)
+        offline_visit(game, site, server)
+        new_build(game, site, port, args)
+        check_console(browser)
+    except (Failure, RuntimeError):
+        print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
+        raise
+    finally:
+        browser.close()
+
+
+def check_console(browser):
+    bad = [l for l in browser.console_lines() if "exception" in l or "Aborted" in l
+           or "Couldn't" in l or "NotAllowedError" in l]
+    if bad:
+        raise Failure("the page reported:\n  " + "\n  ".join(bad[:20]))
 
 
 def main():
@@ -100,20 +396,34 @@ def main():
     except ImportError:
         skip("the DevTools client python3-websocket is not installed")
 
-    server = serve(args.web_build)
+    def out_of_time(signum, frame):
+        raise Failure(f"the test took more than {TEST_LIMIT} s")
+
     work = tempfile.mkdtemp(prefix="vantrik-web-")
     try:
-        url = f"http://127.0.0.1:{server.server_port}/index.html"
         if args.measure:
-            measure(chromium, url, args, work)
+            server = serve_site(args.web_build)
+            try:
+                measure(chromium, f"http://127.0.0.1:{server.server_port}/index.html", args, work)
+            finally:
+                stop(server)
             return 0
+        signal.signal(signal.SIGALRM, out_of_time)
+        signal.signal(signal.SIGTERM, out_of_time)
+        signal.alarm(TEST_LIMIT)
+        run_tests(chromium, args, work)
+        print("-- ok")
         return 0
-    except (Failure, RuntimeError) as failure:
+    except (Failure, RuntimeError, subprocess.SubprocessError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
+        if os.environ.get("E2E_KEEP"):
+            print(f"screenshots kept in {work}", file=sys.stderr)
+            work = None
         return 1
     finally:
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
+        signal.alarm(0)
+        if work:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -97,7 +97,10 @@ class Game:
 
     def load(self):
         self.browser.call("Page.navigate", url=self.url)
-        started = time.monotonic()
+        return self.show_title(time.monotonic())
+
+    def show_title(self, started):
+        """Waits for the page's canvas and the title on it; the seconds since `started`."""
         self.wait_for("the page's canvas", 30, lambda: self.browser.evaluate(
             "document.readyState == 'complete' && !!document.getElementById('canvas')"))
         # Where the canvas stands on the page, which the screenshots take their areas from.
