@@ -40,45 +40,55 @@
   }
 
   // One file's bytes, counted as they come; a missing file and a failed network say which.
-  function fetch_bytes(name, counted) {
-    return fetch(files[name].url).then(function(response) {
+  // A gzip copy is unpacked here, unless the host has already unpacked it on the way.
+  function fetch_bytes(name, counted, packed) {
+    var url = packed ? files[name].gz : files[name].url;
+    return fetch(url).then(function(response) {
       if (!response.ok) {
-        throw new Error('The file ' + name + ' is missing from the server (' + response.status +
-                        (response.statusText ? ' ' + response.statusText : '') + ').');
+        throw new Error('The file ' + url.replace(/\?.*/, '') + ' is missing from the server (' +
+                        response.status + (response.statusText ? ' ' + response.statusText : '') +
+                        ').');
       }
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function(body) {
-          counted(body.byteLength);
-          return new Uint8Array(body);
-        });
-      }
-      var reader = response.body.getReader(), parts = [], size = 0;
-      var next = function() {
-        return reader.read().then(function(step) {
-          if (step.done) {
-            var bytes = new Uint8Array(size), at = 0;
-            parts.forEach(function(part) { bytes.set(part, at); at += part.length; });
-            return bytes;
-          }
-          parts.push(step.value);
-          size += step.value.length;
-          counted(step.value.length);
-          return next();
-        });
-      };
-      return next();
+      return read_all(response.body.getReader(), counted).then(function(bytes) {
+        if (!packed || bytes[0] != 0x1f || bytes[1] != 0x8b) return bytes;
+        var unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+        return read_all(unpacked.getReader(), function() {});
+      });
     }, function() {
       throw new Error('The network failed while ' + name + ' was loading. Check the ' +
                       'connection and try again.');
     });
   }
+  function read_all(reader, counted) {
+    var parts = [], size = 0;
+    var next = function() {
+      return reader.read().then(function(step) {
+        if (step.done) {
+          var bytes = new Uint8Array(size), at = 0;
+          parts.forEach(function(part) { bytes.set(part, at); at += part.length; });
+          return bytes;
+        }
+        parts.push(step.value);
+        size += step.value.length;
+        counted(step.value.length);
+        return next();
+      });
+    };
+    return next();
+  }
 
   // What the title needs, side by side; a file that has arrived stays when trying again.
-  var total = 0, arrived = {}, got = {};
-  title.forEach(function(name) { total += files[name].size; });
+  // Browsers that can unpack gzip fetch the copies, a sixth of the size.
+  var packed = typeof DecompressionStream == 'function' && typeof Blob.prototype.stream == 'function';
+  var arrived = {}, got = {};
   function show_progress() {
-    var sum = 0;
-    title.forEach(function(name) { sum += got[name] || 0; });
+    var sum = 0, total = 0;
+    title.forEach(function(name) {
+      // A host that unpacks the copy on the way brings the whole file's bytes.
+      var size = packed ? files[name].gz_size : files[name].size;
+      total += Math.max(size, got[name] || 0);
+      sum += got[name] || 0;
+    });
     var share = Math.min(100, Math.floor(100 * sum / total));
     bar.style.width = share + '%';
     percent.textContent = share + ' %';
@@ -93,7 +103,7 @@
       return fetch_bytes(name, function(count) {
         got[name] += count;
         show_progress();
-      }).then(function(bytes) { return arrived[name] = bytes; });
+      }, packed).then(function(bytes) { return arrived[name] = bytes; });
     })).then(start, function(error) { fail(error.message, load_title); });
   }
 

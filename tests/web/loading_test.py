@@ -323,7 +323,7 @@ def failures(chromium, site, args, work):
         game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
                     args.screen_tool, args.data, work)
         print("-- vantrik.data answered with 404: the loading screen says so; Try again loads")
-        server.handler.refused.add("vantrik.data")
+        server.handler.refused.update({"vantrik.data", "vantrik.data.gz"})
         looks = watch_loading(game, 30)
         message = looks[-1]["message"]
         if not looks[-1]["failed"] or "vantrik.data" not in message or "404" not in message:
@@ -348,7 +348,7 @@ def run_tests(chromium, args, work):
     # A copy of the build, which the test may change and rebuild.
     site = os.path.join(work, "site")
     shutil.copytree(args.web_build, site, ignore=shutil.ignore_patterns(
-        "CMakeFiles", "*.a", "*.gz", "Makefile", "CMakeCache.txt", "cmake_install.cmake"))
+        "CMakeFiles", "*.a", "Makefile", "CMakeCache.txt", "cmake_install.cmake"))
     failures(chromium, site, args, work)
     browser = web_test_browser(chromium)
     server = serve_site(site)
