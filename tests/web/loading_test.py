@@ -103,14 +103,20 @@ def measure(chromium, url, args, work):
 
 
 class Site(http.server.SimpleHTTPRequestHandler):
-    """The site without compression; the files named in `refused` are answered with 404."""
+    """The site without compression; the files named in `refused` are answered with 404, and
+    those in `cut` not at all: their connection closes."""
     refused = set()
+    cut = set()
 
     def log_message(self, *args):
         pass
 
     def do_GET(self):
-        if self.path.split("?")[0].lstrip("/") in self.refused:
+        name = self.path.split("?")[0].lstrip("/")
+        if name in self.cut:
+            self.close_connection = True
+            return
+        if name in self.refused:
             self.send_error(404)
             return
         super().do_GET()
@@ -118,7 +124,7 @@ class Site(http.server.SimpleHTTPRequestHandler):
 
 def serve_site(directory, port=0):
     """The directory over HTTP on 127.0.0.1; the same port again brings the same origin back."""
-    handler = type("SiteHere", (Site,), {"refused": set()})
+    handler = type("SiteHere", (Site,), {"refused": set(), "cut": set()})
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", port), lambda *a, **k: handler(*a, directory=directory, **k))
     server.handler = handler
@@ -316,29 +322,78 @@ def new_build(game, site, port, args):
         stop(server)
 
 
+# Loads that fail, and what the loading screen must then say: what goes wrong (files answered
+# with 404, files whose connection closes unanswered, a script run before the page's own, the
+# page opened as a file), words of the message, and whether Try again then brings the title.
+FAILED_LOADS = [
+    ("vantrik.data answered with 404", {"refused": {"vantrik.data", "vantrik.data.gz"}},
+     ["vantrik.data", "404", "missing"], True),
+    ("vantrik.wasm cut off by the network", {"cut": {"vantrik.wasm", "vantrik.wasm.gz"}},
+     ["network", "vantrik.wasm"], True),
+    ("a sound of a game answered with 404", {"refused": {"data/sounds/bomb.wav"}, "later": True},
+     ["bomb.wav", "404"], True),
+    ("a browser without WebAssembly", {"script": "delete window.WebAssembly;"},
+     ["WebAssembly"], False),
+    ("the page opened as a file", {"file": True}, ["opened as a file", "serve"], False),
+]
+
+
 def failures(chromium, site, args, work):
     browser = web_test_browser(chromium)
     server = serve_site(site)
     try:
-        game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
-                    args.screen_tool, args.data, work)
-        print("-- vantrik.data answered with 404: the loading screen says so; Try again loads")
-        server.handler.refused.update({"vantrik.data", "vantrik.data.gz"})
-        looks = watch_loading(game, 30)
-        message = looks[-1]["message"]
-        if not looks[-1]["failed"] or "vantrik.data" not in message or "404" not in message:
-            raise Failure(f"a missing vantrik.data showed {looks[-1]}")
-        if not looks[-1]["retry"]:
-            raise Failure("a missing file offered no way to try again")
-        server.handler.refused.clear()
-        browser.evaluate("document.getElementById('loading-retry').click()")
-        game.show_title(time.monotonic())
+        url = f"http://127.0.0.1:{server.server_port}/index.html"
+        game = Game(browser, url, args.screen_tool, args.data, work)
+        # Each load from the server, as on a first visit.
+        browser.call("Network.enable")
+        browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        browser.call("Network.setBypassServiceWorker", bypass=True)
+        for what, setup, words, retried in FAILED_LOADS:
+            print(f"-- {what}: the loading screen says so" +
+                  ("; Try again then loads" if retried else ""))
+            server.handler.refused = set(setup.get("refused", ()))
+            server.handler.cut = set(setup.get("cut", ()))
+            game.url = "file://" + os.path.abspath(os.path.join(site, "index.html")) \
+                if setup.get("file") else url
+            script = browser.call("Page.addScriptToEvaluateOnNewDocument",
+                                  source=setup["script"])["identifier"] \
+                if "script" in setup else None
+            looks = watch_loading(game, 60)
+            if script:
+                browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+            if setup.get("later"):  # fetched while the title shows
+                game.wait_for("the loading screen's message", 30,
+                              lambda: loading_screen(game)["failed"])
+                looks.append(loading_screen(game))
+            shown = looks[-1]
+            missing = [w for w in words if w.lower() not in shown["message"].lower()]
+            if not shown["failed"] or not shown["shown"] or missing:
+                raise Failure(f"{what} showed {shown} (without {missing})")
+            if retried != shown["retry"]:
+                raise Failure(f"{what}: Try again {'missing' if retried else 'offered'}")
+            server.handler.refused, server.handler.cut = set(), set()
+            if retried:
+                browser.evaluate("document.getElementById('loading-retry').click()")
+                if setup.get("later"):
+                    game.wait_for("the sounds of a game", 30, lambda: browser.evaluate(
+                        "_web_sounds_ready() == 1 && document.getElementById('loading')"
+                        ".className == 'done'"))
+                else:
+                    game.show_title(time.monotonic())
 
-        print("-- the page opened as a file says to serve it")
-        game.url = "file://" + os.path.abspath(os.path.join(site, "index.html"))
-        looks = watch_loading(game, 30)
-        if not looks[-1]["failed"] or "serve" not in looks[-1]["message"].lower():
-            raise Failure(f"the page opened as a file showed {looks[-1]}")
+        print("-- with JavaScript off the page says to switch it on")
+        browser.call("Emulation.setScriptExecutionDisabled", value=True)
+        try:
+            browser.call("Page.navigate", url=url)
+            game.wait_for("the page", 30, lambda: browser.evaluate(
+                "document.readyState == 'complete'"))
+            said = browser.evaluate(
+                "(function() { var p = document.querySelector('#loading noscript p');"
+                " return p && p.getBoundingClientRect().height > 0 ? p.textContent : null; })()")
+        finally:
+            browser.call("Emulation.setScriptExecutionDisabled", value=False)
+        if not said or "JavaScript" not in said:
+            raise Failure(f"with JavaScript off the loading screen said {said!r}")
     finally:
         browser.close()
         stop(server)
