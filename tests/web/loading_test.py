@@ -19,7 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from web_test import Failure, Game, skip  # noqa: E402
+from web_test import Failure, Game, browser_tools, kept, limit_time, skip  # noqa: E402
 
 TEST_LIMIT = 280  # seconds for the whole test; ctest's own timeout is longer
 TITLE_BYTES_LIMIT = 1_200_000
@@ -441,19 +441,7 @@ def main():
 
     if not os.path.isfile(os.path.join(args.web_build, "index.html")):
         skip(f"no web build in {args.web_build}; `make web` builds it with emscripten")
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if chromium is None:
-        skip("Chromium is not installed (scripts/install-deps web installs it)")
-    if shutil.which("convert") is None:
-        skip("ImageMagick's convert is not installed")
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
-        skip("the DevTools client python3-websocket is not installed")
-
-    def out_of_time(signum, frame):
-        raise Failure(f"the test took more than {TEST_LIMIT} s")
-
+    chromium = browser_tools()
     work = tempfile.mkdtemp(prefix="vantrik-web-")
     try:
         if args.measure:
@@ -463,17 +451,13 @@ def main():
             finally:
                 stop(server)
             return 0
-        signal.signal(signal.SIGALRM, out_of_time)
-        signal.signal(signal.SIGTERM, out_of_time)
-        signal.alarm(TEST_LIMIT)
+        limit_time(TEST_LIMIT)
         run_tests(chromium, args, work)
         print("-- ok")
         return 0
     except (Failure, RuntimeError, subprocess.SubprocessError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
-        if os.environ.get("E2E_KEEP"):
-            print(f"screenshots kept in {work}", file=sys.stderr)
-            work = None
+        work = kept(work)
         return 1
     finally:
         signal.alarm(0)

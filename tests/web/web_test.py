@@ -384,6 +384,38 @@ def check_console(browser):
         raise Failure("the page reported:\n  " + "\n  ".join(bad[:20]))
 
 
+def browser_tools():
+    """Chromium's path, once it, ImageMagick and the DevTools client are found; else skips."""
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    if chromium is None:
+        skip("Chromium is not installed (scripts/install-deps web installs it)")
+    if shutil.which("convert") is None:
+        skip("ImageMagick's convert is not installed")
+    try:
+        import websocket  # noqa: F401
+    except ImportError:
+        skip("the DevTools client python3-websocket is not installed")
+    return chromium
+
+
+def kept(work):
+    """After a failure: None when E2E_KEEP keeps the screenshots in `work`, else `work`."""
+    if not os.environ.get("E2E_KEEP"):
+        return work
+    print(f"screenshots kept in {work}", file=sys.stderr)
+    return None
+
+
+def limit_time(seconds):
+    """A test that runs longer, or is told to stop, fails with the reason."""
+    def out_of_time(signum, frame):
+        raise Failure(f"the test took more than {seconds} s")
+
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.signal(signal.SIGTERM, out_of_time)
+    signal.alarm(seconds)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("web_build")
@@ -398,24 +430,10 @@ def main():
     if missing:
         skip(f"no web build in {args.web_build} (missing {', '.join(missing)}); "
              "`make web` builds it with emscripten")
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if chromium is None:
-        skip("Chromium is not installed (scripts/install-deps web installs it)")
-    if shutil.which("convert") is None:
-        skip("ImageMagick's convert is not installed")
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
-        skip("the DevTools client python3-websocket is not installed")
-
+    chromium = browser_tools()
     from cdp import Browser
 
-    def out_of_time(signum, frame):
-        raise Failure(f"the test took more than {TEST_LIMIT} s")
-
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.signal(signal.SIGTERM, out_of_time)
-    signal.alarm(TEST_LIMIT)
+    limit_time(TEST_LIMIT)
     server = serve(args.web_build)
     work = tempfile.mkdtemp(prefix="vantrik-web-")
     browser = None
@@ -435,9 +453,7 @@ def main():
         print(f"FAIL: {failure}", file=sys.stderr)
         if browser is not None:
             print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
-        if os.environ.get("E2E_KEEP"):
-            print(f"screenshots kept in {work}", file=sys.stderr)
-            work = None
+        work = kept(work)
         return 1
     finally:
         signal.alarm(0)
