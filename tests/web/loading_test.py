@@ -18,6 +18,8 @@ import tempfile
 import threading
 import time
 
+# The browser test's helpers, imported without leaving compiled copies in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from web_test import Failure, Game, browser_tools, kept, limit_time, skip  # noqa: E402
 
