@@ -281,6 +281,13 @@ def offline_visit(game, site, server):
     listed = len(json.loads(worker.split("var FILES = ", 1)[1].split(";", 1)[0]))
     if caches[0][1] != listed:
         raise Failure(f"the cache holds {caches[0][1]} files of the {listed} the worker lists")
+    print("-- the browser finds the game installable: its manifest, icons and worker")
+    manifest = game.browser.call("Page.getAppManifest")
+    if manifest.get("errors"):
+        raise Failure(f"the manifest has errors: {manifest['errors']}")
+    errors = game.browser.call("Page.getInstallabilityErrors")["installabilityErrors"]
+    if errors:
+        raise Failure(f"the browser would not install the game: {errors}")
     game.store_progress("13\n")
     stop(server)
     throttle(game.browser, 0, None, offline=True)
