@@ -7,6 +7,7 @@
 #include "media/clock.h"
 #include "media/data_dir.h"
 #include "media/display.h"
+#include "media/input.h"
 #include "media/sdl_access.h"
 
 int use_sound = 0;
@@ -81,7 +82,11 @@ void wait_for_sounds() {
   if (use_sound == 0 || web_sounds_ready() == 1) return;
   clear_screen();
   show_splash();
-  while (web_sounds_ready() == 0) frame_sleep(FRAME_MS);
+  // What the player presses meanwhile is dropped: it was meant for a game not yet on screen.
+  while (web_sounds_ready() == 0) {
+    poll_input();
+    frame_sleep(FRAME_MS);
+  }
 }
 #else
 void wait_for_sounds() {}
