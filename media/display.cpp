@@ -60,13 +60,6 @@ void blit_and_push(SDL_Surface* picture, SDL_Rect* source, int x, int y) {
   push_rect(from_sdl(target));
 }
 
-void show_splash() {
-  const ImageEntry& splash = image_catalogue[IMG_PATIENCE];
-  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
-                (screen_height - splash.height) / 2);
-  present_pushes();  // the rest of the loading takes a while: show the splash now
-}
-
 // Without a usable display the library falls back to a driver that shows nothing, and the
 // game would run unseen for ever. Only a driver the player (or a test) chose is trusted.
 // True for such a fallback, with its name in `name`.
@@ -161,6 +154,13 @@ void open_window() {
     std::exit(1);
   }
   SDL_WM_SetCaption("Vantrik!", "Vantrik");
+}
+
+void show_splash() {
+  const ImageEntry& splash = image_catalogue[IMG_PATIENCE];
+  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
+                (screen_height - splash.height) / 2);
+  present_pushes();  // the rest of the loading takes a while: show the splash now
 }
 
 void load_images() {

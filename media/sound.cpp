@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "media/clock.h"
 #include "media/data_dir.h"
+#include "media/display.h"
+#include "media/input.h"
 #include "media/sdl_access.h"
 
 int use_sound = 0;
@@ -71,6 +74,23 @@ void start_audio() {
   if (no_music) return;
   load_music();
 }
+
+#ifdef __EMSCRIPTEN__
+extern "C" int web_sounds_ready();  // 1 once every sound loaded is decoded, from library.js
+
+void wait_for_sounds() {
+  if (use_sound == 0 || web_sounds_ready() == 1) return;
+  clear_screen();
+  show_splash();
+  // What the player presses meanwhile is dropped: it was meant for a game not yet on screen.
+  while (web_sounds_ready() == 0) {
+    poll_input();
+    frame_sleep(FRAME_MS);
+  }
+}
+#else
+void wait_for_sounds() {}
+#endif
 
 void play_sound(int sound) {
   if (use_sound == 0) return;

@@ -47,15 +47,21 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  SDL_RWFromFile__deps: ['$web_rwops', '$web_error'],
+  // A sound that arrives after the title, or a music track that streams from its own address,
+  // is not in the file system: its handle has no file, and the sound loader below finds it.
+  SDL_RWFromFile__deps: ['$web_rwops', '$web_error', '$PATH_FS'],
   SDL_RWFromFile: function(name_ptr, mode_ptr) {
     var name = UTF8ToString(name_ptr);
-    var stream;
+    var stream = null;
     try {
       stream = FS.open(name, 'r');
     } catch (e) {
-      web_error.set("Couldn't open " + name);
-      return 0;
+      var path = PATH_FS.resolve(name);
+      if (!(Module['vantrik_arrival'] && Module['vantrik_arrival'](path)) &&
+          !(Module['vantrik_stream'] && Module['vantrik_stream'](path))) {
+        web_error.set("Couldn't open " + name);
+        return 0;
+      }
     }
     if (!web_rwops.slots) web_rwops.make_slots();
     var rw = _malloc(web_rwops.SIZE);
@@ -73,10 +79,89 @@ mergeInto(LibraryManager.library, {
     var entry = SDL.rwops[rw];
     if (!entry) return;
     delete SDL.rwops[rw];
-    if (entry.stream) {
-      FS.close(entry.stream);
+    if (entry.stream !== undefined) {
+      if (entry.stream) FS.close(entry.stream);
       _free(rw);
     }
+  },
+
+  // The emulation's sound loader decodes what the file system holds and plays music from a
+  // copy of the whole file. Here a sound is decoded by Web Audio, to start at once when played,
+  // from the file system or, for a sound of a game, once it has arrived; the game waits for
+  // those before a game starts (web_sounds_ready). A music track, minutes long, plays from an
+  // <audio> element streaming from the track's own address, decoding as it goes.
+  $web_sounds__deps: ['$SDL'],
+  $web_sounds: {
+    waiting: 0,  // sounds loaded whose samples are not decoded yet
+    decode: function(webAudio, name, bytes) {
+      web_sounds.waiting++;
+      Promise.resolve(bytes).then(function(bytes) {
+        // Decoding takes the buffer over: the copy goes.
+        return SDL.audioContext['decodeAudioData'](bytes.slice().buffer);
+      }).then(function(samples) {
+        webAudio.decodedBuffer = samples;
+        var waiting = webAudio.onDecodeComplete;
+        webAudio.onDecodeComplete = undefined;
+        waiting.forEach(function(play) { play(); });
+        web_sounds.waiting--;
+      }, function(error) {
+        err("Couldn't load " + name + ': ' + error);
+        if (Module['vantrik_broken']) Module['vantrik_broken'](name);
+      });
+    },
+  },
+  Mix_LoadWAV_RW__deps: ['$SDL', '$PATH_FS', '$web_sounds', 'SDL_FreeRW'],
+  Mix_LoadWAV_RW: function(rw, freesrc) {
+    var entry = SDL.rwops[rw];
+    if (!entry) return 0;
+    var name = PATH_FS.resolve(entry.filename);
+    var stream = Module['vantrik_stream'] && Module['vantrik_stream'](name);
+    var record = {source: name, audio: undefined, webAudio: undefined};
+    if (stream) {
+      record.audio = new Audio();
+      record.audio.preload = 'none';  // nothing comes before the track is played
+      record.audio.src = stream;
+      // A track halted while it still streams in refuses the play it was asked for; any other
+      // refusal is worth a line.
+      record.audio.play = function() {
+        var playing = HTMLMediaElement.prototype.play.apply(this, arguments);
+        if (playing) {
+          playing.catch(function(error) {
+            if (error.name != 'AbortError') err('Vantrik: the music could not play: ' + error);
+          });
+        }
+        return playing;
+      };
+    } else if (SDL.audioContext) {
+      record.webAudio = {onDecodeComplete: []};
+      web_sounds.decode(record.webAudio, name,
+                        entry.stream ? FS.readFile(name) : Module['vantrik_arrival'](name));
+    } else {
+      return 0;
+    }
+    if (freesrc) _SDL_FreeRW(rw);
+    SDL.audios.push(record);
+    return SDL.audios.length - 1;
+  },
+  Mix_LoadMUS__deps: ['SDL_RWFromFile', 'Mix_LoadWAV_RW'],
+  Mix_LoadMUS: function(name_ptr) {
+    var rw = _SDL_RWFromFile(name_ptr, 0);
+    return rw ? _Mix_LoadWAV_RW(rw, 1) : 0;
+  },
+  // The first wait of a frame is the title's first frame, on the screen: the page is told,
+  // and fetches the sounds of a game only from then on.
+  SDL_Delay__deps: ['emscripten_sleep'],
+  SDL_Delay: function(ms) {
+    var shown = Module['vantrik_title_shown'];
+    if (ms > 0 && shown) {
+      Module['vantrik_title_shown'] = null;
+      shown();
+    }
+    _emscripten_sleep(ms);
+  },
+  web_sounds_ready__deps: ['$web_sounds'],
+  web_sounds_ready: function() {
+    return web_sounds.waiting == 0 ? 1 : 0;
   },
 
   // The emulation keeps one fixed error text and drops what SDL_SetError is given.

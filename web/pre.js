@@ -13,8 +13,6 @@ Module['preRun'].push(function() {
     removeRunDependency('vantrik-home');
   });
 });
-// Sounds are decoded by Web Audio when the game loads them, to start at once when played.
-// The music tracks, minutes long, play from <audio> elements, which decode as they go
-// instead of holding some 130 MB of samples.
+// The sound loader (library.js) decodes the sounds itself when the game loads them, and
+// streams the music: the package's sounds need no decoding as the page loads.
 Module['noAudioDecoding'] = true;
-Module['SDL_canPlayWithWebAudio'] = function(name) { return !/\.ogg$/.test(name); };

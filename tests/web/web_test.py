@@ -184,7 +184,10 @@ class Game:
 
     def load(self):
         self.browser.call("Page.navigate", url=self.url)
-        started = time.monotonic()
+        return self.show_title(time.monotonic())
+
+    def show_title(self, started):
+        """Waits for the page's canvas and the title on it; the seconds since `started`."""
         self.wait_for("the page's canvas", 30, lambda: self.browser.evaluate(
             "document.readyState == 'complete' && !!document.getElementById('canvas')"))
         # Where the canvas stands on the page, which the screenshots take their areas from.
@@ -615,14 +618,8 @@ def check_console(browser):
         raise Failure("the page reported:\n  " + "\n  ".join(bad[:20]))
 
 
-def find_chromium(web_build):
-    """Chromium's path, once the build and every tool the browser tests need are there; else
-    skips with the reason."""
-    missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
-               if not os.path.isfile(os.path.join(web_build, f))]
-    if missing:
-        skip(f"no web build in {web_build} (missing {', '.join(missing)}); "
-             "`make web` builds it with emscripten")
+def browser_tools():
+    """Chromium's path, once it, ImageMagick and the DevTools client are found; else skips."""
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if chromium is None:
         skip("Chromium is not installed (scripts/install-deps web installs it)")
@@ -635,6 +632,35 @@ def find_chromium(web_build):
     return chromium
 
 
+def kept(work):
+    """After a failure: None when E2E_KEEP keeps the screenshots in `work`, else `work`."""
+    if not os.environ.get("E2E_KEEP"):
+        return work
+    print(f"screenshots kept in {work}", file=sys.stderr)
+    return None
+
+
+def limit_time(seconds):
+    """A test that runs longer, or is told to stop, fails with the reason."""
+    def out_of_time(signum, frame):
+        raise Failure(f"the test took more than {seconds} s")
+
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.signal(signal.SIGTERM, out_of_time)
+    signal.alarm(seconds)
+
+
+def find_chromium(web_build):
+    """Chromium's path, once the build and every tool the browser tests need are there; else
+    skips with the reason."""
+    missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
+               if not os.path.isfile(os.path.join(web_build, f))]
+    if missing:
+        skip(f"no web build in {web_build} (missing {', '.join(missing)}); "
+             "`make web` builds it with emscripten")
+    return browser_tools()
+
+
 def run(web_build, screen_tool, data, body):
     """Runs `body(game)` on the build served from 127.0.0.1 in a headless Chromium of its
     own, within TEST_LIMIT; returns the exit status: 0 when it returns, 1 when it fails
@@ -642,12 +668,7 @@ def run(web_build, screen_tool, data, body):
     chromium = find_chromium(web_build)
     from cdp import Browser
 
-    def out_of_time(signum, frame):
-        raise Failure(f"the test took more than {TEST_LIMIT} s")
-
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.signal(signal.SIGTERM, out_of_time)
-    signal.alarm(TEST_LIMIT)
+    limit_time(TEST_LIMIT)
     server = serve(web_build)
     work = tempfile.mkdtemp(prefix="vantrik-web-")
     browser = None
@@ -661,9 +682,7 @@ def run(web_build, screen_tool, data, body):
         print(f"FAIL: {failure}", file=sys.stderr)
         if browser is not None:
             print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
-        if os.environ.get("E2E_KEEP"):
-            print(f"screenshots kept in {work}", file=sys.stderr)
-            work = None
+        work = kept(work)
         return 1
     finally:
         signal.alarm(0)
