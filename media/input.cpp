@@ -272,3 +272,9 @@ void wait_joystick_release() {
     if (!held) return;
   }
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser's page pauses a game when the player looks away, and leaves the title alone: it
+// asks here whether a game runs.
+extern "C" int web_in_game() { return *zone_in_game; }
+#endif

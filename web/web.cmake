@@ -9,6 +9,8 @@ target_link_options(vantrik PRIVATE
   -sALLOW_MEMORY_GROWTH
   -sALLOW_TABLE_GROWTH  # library.js adds the file handles' functions
   -lidbfs.js
+  # The page asks whether a game runs, to pause it when the player looks away.
+  -sEXPORTED_FUNCTIONS=_main,_web_in_game
   "SHELL:--js-library ${WEB_DIR}/library.js"
   "SHELL:--pre-js ${WEB_DIR}/pre.js"
   # The browser decodes the pictures as the page loads, where the emulation's loader finds them.
@@ -22,3 +24,8 @@ set_property(TARGET vantrik APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/library.js $
 configure_file(${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/data/icons/hicolor/32x32/apps/vantrik.png
                ${CMAKE_BINARY_DIR}/vantrik.png COPYONLY)
+
+# The page's layout, its controls and their script.
+foreach(page_file page.css controls.js)
+  configure_file(${WEB_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
+endforeach()
