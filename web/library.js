@@ -179,8 +179,8 @@ mergeInto(LibraryManager.library, {
     push: function(type, code) {
       SDL.events.push({type: type, keyCode: code, location: 0, preventDefault: function() {}});
     },
-    // A key that went down starts to repeat once held for the delay.
-    hold: function(code) {
+    // A key that went down starts to repeat once held for the delay given, else the repeat's.
+    hold: function(code, delay) {
       web_keys.stop();
       if (web_keys.delay <= 0) return;
       web_keys.held = code;
@@ -188,12 +188,14 @@ mergeInto(LibraryManager.library, {
         web_keys.timer = setInterval(function() { web_keys.push('keydown', code); },
                                      web_keys.interval);
         web_keys.push('keydown', code);
-      }, web_keys.delay);
+      }, delay || web_keys.delay);
     },
-    // The page's buttons: the same events as the key with that DOM code.
+    // The page's buttons: the same events as the key with that DOM code. A finger's tap
+    // lasts longer than a key's press, so a button starts to repeat only once plainly held.
+    TOUCH_DELAY: 300,
     down: function(code) {
       web_keys.push('keydown', code);
-      web_keys.hold(code);
+      web_keys.hold(code, Math.max(web_keys.delay, web_keys.TOUCH_DELAY));
     },
     up: function(code) {
       if (web_keys.held == code) web_keys.stop();

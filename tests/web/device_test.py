@@ -3,8 +3,9 @@ Chromium: a phone plays by touch alone; a laptop, a 4K screen and a screen at 1.
 per CSS pixel show the whole game centred and sharp; the browser keeps its own keys; the game
 pauses when the page is hidden or loses the focus; a gamepad plays.
 
-Usage: device_test.py WEB_BUILD_DIR E2E_SCREEN DATA_DIR [--shots DIR]
-(--shots keeps the phone, laptop and 4K screenshots there as PNG files.)
+Usage: device_test.py WEB_BUILD_DIR E2E_SCREEN DATA_DIR [--shots DIR] [--only PART...]
+(--shots keeps the phone, laptop and 4K screenshots there as PNG files; --only plays only
+the parts named, of phone, screens, keys, hiding, losing_focus and gamepad.)
 Exits 77 (skipped) with the reason when the web build, Chromium or a tool is missing."""
 import argparse
 import base64
@@ -46,8 +47,13 @@ window.addEventListener('keydown', function(e) {
 FAKE_PAD = """
 window.pad_reads = 0;
 window.pad_slots = [null, null, null, null];
+window.pad_release = null;  // [button, reads left] of a press let go after so many reads
 navigator.getGamepads = function() {
   pad_reads++;
+  if (pad_release && pad_release[1]-- == 0) {
+    press_pad(pad_release[0], false);
+    pad_release = null;
+  }
   return pad_slots.slice();
 };
 window.plug_pad = function() {
@@ -64,6 +70,10 @@ window.press_pad = function(button, down) {
   var pad = pad_slots[0];
   pad.buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
   pad.timestamp = performance.now();
+};
+window.press_pad_for = function(button, reads) {
+  press_pad(button, true);
+  pad_release = [button, reads];
 };
 """
 
@@ -119,7 +129,6 @@ class Device(Game):
             x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
         self.browser.call("Input.dispatchTouchEvent", type="touchStart",
                           touchPoints=[{"x": x, "y": y}])
-        time.sleep(0.08)
         self.browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def tap_game(self, x, y):
@@ -177,6 +186,13 @@ def check_placement(game, width, height):
         walk = game.rect("walk")
         if walk["width"] > 0 and walk["right"] <= canvas["x"]:
             room["left"] = walk["right"]
+    cut = json.loads(game.browser.evaluate(
+        "JSON.stringify(Array.prototype.filter.call(document.querySelectorAll('#controls "
+        f"button'), function(b) {{ var r = b.getBoundingClientRect(); return r.width > 0 && "
+        f"(r.left < 0 || r.top < 0 || r.right > {width} || r.bottom > {height}); }})"
+        ".map(function(b) { return b.textContent; }))"))
+    if cut:
+        raise Failure(f"{game.name}: the page's buttons {cut} reach out of the viewport")
     if canvas["bottom"] > room["bottom"] + 1e-6 or canvas["right"] > room["right"] + 1e-6:
         raise Failure(f"{game.name}: the game at {canvas} is under the controls at {controls}")
     slack = 4 / ratio  # a corner rounded down to whole device pixels, every few CSS pixels
@@ -257,6 +273,16 @@ def phone(game, shots):
     game.tap_game(100, 550)
     game.wait_for("the man in column 5 after a tap on the game", 10, lambda: game.man_in(5))
 
+    print("-- turned on its side, the phone shows the game whole and sharp beside its controls")
+    game.view("phone on its side", height, width, ratio, mobile)
+    game.wait_for("the layout on its side", 10,
+                  lambda: "beside" in game.browser.evaluate("document.body.className"))
+    canvas = check_placement(game, height, width)
+    game.capture(canvas, png)
+    sharp_blocks(png, os.path.join(game.work, "phone.bmp"))
+    keep_shot(game, shots, "phone-on-its-side")
+    game.wait_for("the man in column 5", 10, lambda: game.man_in(5))
+
 
 def key_with(game, key, code, key_code, modifiers=0):
     params = {"key": key, "code": code, "windowsVirtualKeyCode": key_code,
@@ -302,7 +328,8 @@ def keys(game):
     game.browser.evaluate("document.getElementById('canvas').focus(); keys_seen.length = 0")
     for key, code, key_code, modifiers, _ in KEY_CASES:
         key_with(game, key, code, key_code, modifiers)
-    seen = game.browser.evaluate("keys_seen")
+    seen = game.browser.evaluate(
+        "new Promise(function(done) { setTimeout(function() { done(keys_seen); }, 100); })")
     got = [(s["key"], s["cancelled"]) for s in seen]
     want = [(key, cancelled) for key, _, _, _, cancelled in KEY_CASES]
     # Modifier keys' own presses are not sent: only the keys in the table.
@@ -422,23 +449,16 @@ def gamepad(game):
         raise Failure(f"{reads2 - reads} reads of the pads in {wakes2 - wakes} frames")
 
     print("-- the D-pad walks: one step for a press of one frame, every second frame held")
-    reads = browser.evaluate("press_pad(15, true); pad_reads")
-    game.wait_for("a frame to read the press", 5,
-                  lambda: browser.evaluate("pad_reads") > reads)
-    browser.evaluate("press_pad(15, false)")
-    game.wait_for("the man in column 6", 10, lambda: game.man_in(6))
-    time.sleep(0.3)
-    game.snap()
-    if game.man_column() != 6:
-        raise Failure(f"a press of the D-pad for one frame walked the man to {game.seen}")
-    reads = browser.evaluate("press_pad(15, true); pad_reads")
-    game.wait_for("five frames to read the hold", 5,
-                  lambda: browser.evaluate("pad_reads") >= reads + 5)
-    browser.evaluate("press_pad(15, false)")
-    time.sleep(0.3)
-    game.snap()
-    if game.man_column() != 9:
-        raise Failure(f"a D-pad held for five frames walked the man to {game.seen}, not 9")
+    # Reads of the pads are frames: a press is let go after so many.
+    for reads, column in ((1, 6), (5, 9)):
+        browser.evaluate(f"press_pad_for({PAD_RIGHT}, {reads})")
+        game.wait_for("the press to be let go", 5,
+                      lambda: browser.evaluate("pad_release === null"))
+        time.sleep(0.3)
+        game.snap()
+        if game.man_column() != column:
+            raise Failure(f"a D-pad press of {reads} frames walked the man to {game.seen}, "
+                          f"not column {column}")
 
     print("-- button 1 grabs, button 0 throws")
     for button, what in ((PAD_B, "grab"), (PAD_A, "throw")):
@@ -461,12 +481,17 @@ def gamepad(game):
                   lambda: browser.evaluate("window.before_reload === undefined"))
 
 
+PARTS = (phone, screens, keys, hiding, losing_focus, gamepad)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("web_build")
     parser.add_argument("screen_tool")
     parser.add_argument("data")
     parser.add_argument("--shots", help="keep the phone, laptop and 4K screenshots here")
+    parser.add_argument("--only", nargs="+", choices=[p.__name__ for p in PARTS],
+                        help="play only these parts")
     args = parser.parse_args()
 
     missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
@@ -498,7 +523,9 @@ def main():
     browser = None
     try:
         # Each part on a browser of its own, so that no setting or page script carries over.
-        for part in (phone, screens, keys, hiding, losing_focus, gamepad):
+        for part in PARTS:
+            if args.only and part.__name__ not in args.only:
+                continue
             browser = Browser(chromium, 30)
             browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_KEYS)
             game = Device(browser, url, args.screen_tool, args.data, work)
