@@ -18,7 +18,8 @@ import sys
 import tempfile
 import time
 
-from web_test import HEIGHT, KEYS, SKIP, TIME_FRAMES, WIDTH, Failure, Game, read_bmp, serve, skip
+from web_test import (HEIGHT, TIME_FRAMES, WIDTH, Failure, Game, check_console, music_requests,
+                      read_bmp, serve, skip)
 
 TEST_LIMIT = 280  # seconds for the whole test; ctest's own timeout is longer
 
@@ -257,10 +258,15 @@ def phone(game, shots):
         raise Failure(f"touch buttons smaller than 48 CSS pixels: {small}")
 
     print("-- the first tap starts the sound and the game; grab, throw and walk by touch")
+    time.sleep(1)
+    if music_requests(game) != 0:
+        raise Failure(f"the title asked for music {music_requests(game)} times before a tap")
     game.tap("start-button")
     game.wait_for("the sound to run after the first tap", 10, lambda: game.browser.evaluate(
         "!!SDL.audioContext && SDL.audioContext.state == 'running'"))
     game.wait_for("the game to start", 20, lambda: game.man_in(5))
+    game.wait_for("the game's music after the first tap", 10, lambda: game.browser.evaluate(
+        "!!(SDL.music.audio && !SDL.music.audio.paused)"))
     before = game.board()
     game.tap("grab-button")
     game.wait_for("the grab to change the board", 10, lambda: game.board() != before)
@@ -533,6 +539,7 @@ def main():
                 part(game, args.shots)
             else:
                 part(game)
+            check_console(browser)
             browser.close()
             browser = None
         print("-- ok")
