@@ -5,7 +5,7 @@ pauses when the page is hidden or loses the focus; a gamepad plays.
 
 Usage: device_test.py WEB_BUILD_DIR E2E_SCREEN DATA_DIR [--shots DIR] [--only PART...]
 (--shots keeps the phone, laptop and 4K screenshots there as PNG files; --only plays only
-the parts named, of phone, screens, keys, hiding, losing_focus and gamepad.)
+the parts named, of phone, screens, keys, hiding, losing_focus, gamepad and comforts.)
 Exits 77 (skipped) with the reason when the web build, Chromium or a tool is missing."""
 import argparse
 import base64
@@ -30,6 +30,7 @@ SCREENS = [
     ("laptop", 1366, 625, 1, False),
     ("4k", 3840, 2160, 1, False),
     ("ratio-1.5", 1280, 720, 1.5, False),
+    ("ratio-1.25", 1536, 826, 1.25, False),
 ]
 
 # What the page records of the keys it is given: the key and whether anyone cancelled it, as
@@ -196,7 +197,9 @@ def check_placement(game, width, height):
         raise Failure(f"{game.name}: the page's buttons {cut} reach out of the viewport")
     if canvas["bottom"] > room["bottom"] + 1e-6 or canvas["right"] > room["right"] + 1e-6:
         raise Failure(f"{game.name}: the game at {canvas} is under the controls at {controls}")
-    slack = 4 / ratio  # a corner rounded down to whole device pixels, every few CSS pixels
+    # The corner goes down to where whole CSS and device pixels meet: every 4 CSS pixels at
+    # ratio 1.25, every 2 at 1.5.
+    slack = 10 / ratio
     for low, high, start, end in (("left", "right", "x", "right"), ("top", "bottom", "y", "bottom")):
         before, after = canvas[start] - room[low], room[high] - canvas[end]
         if abs(before - after) > slack:
@@ -487,7 +490,66 @@ def gamepad(game):
                   lambda: browser.evaluate("window.before_reload === undefined"))
 
 
-PARTS = (phone, screens, keys, hiding, losing_focus, gamepad)
+# Every gain node the sound effects are played through, to hear how loud each one is.
+RECORD_GAINS = """
+window.gains = [];
+var make_gain = AudioContext.prototype.createGain;
+AudioContext.prototype.createGain = function() {
+  var node = make_gain.apply(this, arguments);
+  gains.push(node);
+  return node;
+};
+"""
+
+
+def comforts(game):
+    """The help on the keys opens; the music and sound switches work and are remembered."""
+    game.browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_GAINS)
+    game.view(*SCREENS[0])
+    game.load()
+    browser = game.browser
+    print("-- the Keys button opens the help on the keys")
+    game.browser.click(*centre(game.rect("help-button")))
+    game.wait_for("the help", 5, lambda: browser.evaluate(
+        "!document.getElementById('help').hidden"
+        " && document.getElementById('help').innerText.indexOf('grab') >= 0"))
+    game.browser.click(*centre(game.rect("help-close")))
+    game.wait_for("the help to close", 5,
+                  lambda: browser.evaluate("document.getElementById('help').hidden"))
+
+    def last_effect_gain():
+        return browser.evaluate("gains.length ? gains[gains.length - 1].gain.value : null")
+
+    print("-- the music switch stops the music; both switches hold after a reload")
+    game.press("l")
+    game.wait_for("the title music", 10, lambda: not music_paused(game))
+    game.wait_for("the level step's sound", 10, lambda: bool(last_effect_gain()))
+    for switch in ("music", "sound"):
+        game.browser.click(*centre(game.rect(switch)))
+    game.wait_for("the music to stop", 10, lambda: music_paused(game))
+    game.load()
+    pressed = browser.evaluate("[document.getElementById('music').getAttribute('aria-pressed'),"
+                               " document.getElementById('sound').getAttribute('aria-pressed')]")
+    if pressed != ["false", "false"]:
+        raise Failure(f"after a reload the music and sound switches read {pressed}")
+    game.press("l")
+    game.wait_for("the level display to show 2", 10, lambda: game.shows_level(2))
+    game.wait_for("the level step's sound", 10, lambda: browser.evaluate("gains.length") > 0)
+    time.sleep(1)
+    if not music_paused(game) or music_requests(game) != 0:
+        raise Failure(f"with the music off, {music_requests(game)} tracks were asked for")
+    if last_effect_gain() != 0:
+        raise Failure(f"with the sound off, the level step's sound played at gain "
+                      f"{last_effect_gain()}")
+    game.browser.click(*centre(game.rect("music")))
+    game.wait_for("the title music once switched on", 10, lambda: not music_paused(game))
+
+
+def centre(box):
+    return box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
+
+
+PARTS = (phone, screens, keys, hiding, losing_focus, gamepad, comforts)
 
 
 def main():
