@@ -11,15 +11,12 @@ import argparse
 import base64
 import json
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 from web_test import (HEIGHT, TIME_FRAMES, WIDTH, Failure, Game, check_console, music_requests,
-                      read_bmp, serve, skip)
+                      read_bmp, run_test)
 
 TEST_LIMIT = 280  # seconds for the whole test; ctest's own timeout is longer
 
@@ -270,12 +267,8 @@ def phone(game, shots):
     game.wait_for("the game to start", 20, lambda: game.man_in(5))
     game.wait_for("the game's music after the first tap", 10, lambda: game.browser.evaluate(
         "!!(SDL.music.audio && !SDL.music.audio.paused)"))
-    before = game.board()
-    game.tap("grab-button")
-    game.wait_for("the grab to change the board", 10, lambda: game.board() != before)
-    grabbed = game.board()
-    game.tap("throw-button")
-    game.wait_for("the throw to change the board", 10, lambda: game.board() != grabbed)
+    game.changes_board("grab", game.tap, "grab-button")
+    game.changes_board("throw", game.tap, "throw-button")
     game.tap("right-button")
     game.wait_for("the man in column 6", 10, lambda: game.man_in(6))
     # A tap on the game itself is a click: left of the man in his row walks him left.
@@ -390,9 +383,14 @@ def hiding(game):
     if not music_paused(game):
         raise Failure("the music plays on in a hidden page")
     browser.call("Target.closeTarget", targetId=tab)
+    back_to_the_pause(game)
+
+
+def back_to_the_pause(game):
+    """Back on the page, the pause holds until a key ends it."""
     time.sleep(0.3)
     if not game.paused():
-        raise Failure("the pause ended when the page came back")
+        raise Failure("coming back ended the pause before a key")
     game.press("Right")
     game.wait_for("a key to end the pause", 10, lambda: not game.paused())
 
@@ -419,11 +417,7 @@ def losing_focus(game):
     if not game.paused():
         raise Failure("a second blur ended the pause")
     browser.call("Emulation.setFocusEmulationEnabled", enabled=True)
-    time.sleep(0.3)
-    if not game.paused():
-        raise Failure("coming back ended the pause before a key")
-    game.press("Right")
-    game.wait_for("a key to end the pause", 10, lambda: not game.paused())
+    back_to_the_pause(game)
 
 
 def gamepad(game):
@@ -471,11 +465,7 @@ def gamepad(game):
 
     print("-- button 1 grabs, button 0 throws")
     for button, what in ((PAD_B, "grab"), (PAD_A, "throw")):
-        before = game.board()
-        browser.evaluate(f"press_pad({button}, true)")
-        time.sleep(0.2)
-        browser.evaluate(f"press_pad({button}, false)")
-        game.wait_for(f"the {what} to change the board", 10, lambda: game.board() != before)
+        game.changes_board(what, browser.evaluate, f"press_pad_for({button}, 3)")
 
     print("-- on the ending page a pad button presses Play again")
     game.press("Escape")
@@ -562,39 +552,13 @@ def main():
                         help="play only these parts")
     args = parser.parse_args()
 
-    missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
-               if not os.path.isfile(os.path.join(args.web_build, f))]
-    if missing:
-        skip(f"no web build in {args.web_build} (missing {', '.join(missing)}); "
-             "`make web` builds it with emscripten")
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if chromium is None:
-        skip("Chromium is not installed (scripts/install-deps web installs it)")
-    if shutil.which("convert") is None:
-        skip("ImageMagick's convert is not installed")
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
-        skip("the DevTools client python3-websocket is not installed")
 
-    from cdp import Browser
-
-    def out_of_time(signum, frame):
-        raise Failure(f"the test took more than {TEST_LIMIT} s")
-
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.signal(signal.SIGTERM, out_of_time)
-    signal.alarm(TEST_LIMIT)
-    server = serve(args.web_build)
-    url = f"http://127.0.0.1:{server.server_port}/index.html"
-    work = tempfile.mkdtemp(prefix="vantrik-web-device-")
-    browser = None
-    try:
+    def body(start_browser, url, work):
         # Each part on a browser of its own, so that no setting or page script carries over.
         for part in PARTS:
             if args.only and part.__name__ not in args.only:
                 continue
-            browser = Browser(chromium, 30)
+            browser = start_browser()
             browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_KEYS)
             game = Device(browser, url, args.screen_tool, args.data, work)
             if part in (phone, screens):
@@ -603,24 +567,8 @@ def main():
                 part(game)
             check_console(browser)
             browser.close()
-            browser = None
         print("-- ok")
-        return 0
-    except (Failure, RuntimeError) as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        if browser is not None:
-            print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
-        if os.environ.get("E2E_KEEP"):
-            print(f"screenshots kept in {work}", file=sys.stderr)
-            work = None
-        return 1
-    finally:
-        signal.alarm(0)
-        if browser is not None:
-            browser.close()
-        server.shutdown()
-        if work:
-            shutil.rmtree(work, ignore_errors=True)
+    return run_test(args.web_build, TEST_LIMIT, "vantrik-web-device-", body)
 
 
 if __name__ == "__main__":

@@ -169,6 +169,12 @@ class Game:
         self.snap()
         return self.read("board")
 
+    def changes_board(self, what, action, *args):
+        """The action changes the board within 10 s."""
+        before = self.board()
+        action(*args)
+        self.wait_for(f"the {what} to change the board", 10, lambda: self.board() != before)
+
     def press(self, name):
         self.browser.key(*KEYS[name])
 
@@ -276,12 +282,8 @@ def play(game):
         raise Failure(f"an arrow held for 0.4 s walked the man {walked} columns ({game.seen})")
 
     print("-- a grab takes gems from the column above the man, a throw puts gems back")
-    before = game.board()
-    game.press("Down")
-    game.wait_for("the grab to change the board", 10, lambda: game.board() != before)
-    grabbed = game.board()
-    game.press("Up")
-    game.wait_for("the throw to change the board", 10, lambda: game.board() != grabbed)
+    game.changes_board("grab", game.press, "Down")
+    game.changes_board("throw", game.press, "Up")
 
     print("-- Space pauses, and the key that ends the pause does nothing else")
     game.snap()
@@ -381,19 +383,13 @@ def check_console(browser):
         raise Failure("the page reported:\n  " + "\n  ".join(bad[:20]))
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("web_build")
-    parser.add_argument("screen_tool")
-    parser.add_argument("data")
-    parser.add_argument("--measure", type=float, metavar="SECONDS",
-                        help="instead of the test, time the frames and the processor use")
-    args = parser.parse_args()
-
+def chromium_or_skip(web_build):
+    """Chromium's path, once the web build and every tool the test needs are there; skips with
+    the reason otherwise."""
     missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
-               if not os.path.isfile(os.path.join(args.web_build, f))]
+               if not os.path.isfile(os.path.join(web_build, f))]
     if missing:
-        skip(f"no web build in {args.web_build} (missing {', '.join(missing)}); "
+        skip(f"no web build in {web_build} (missing {', '.join(missing)}); "
              "`make web` builds it with emscripten")
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if chromium is None:
@@ -404,45 +400,77 @@ def main():
         import websocket  # noqa: F401
     except ImportError:
         skip("the DevTools client python3-websocket is not installed")
+    return chromium
 
-    from cdp import Browser
 
+def time_limit(seconds):
+    """A test that runs longer fails, as does one that ctest stops."""
     def out_of_time(signum, frame):
-        raise Failure(f"the test took more than {TEST_LIMIT} s")
+        raise Failure(f"the test took more than {seconds} s")
 
     signal.signal(signal.SIGALRM, out_of_time)
     signal.signal(signal.SIGTERM, out_of_time)
-    signal.alarm(TEST_LIMIT)
-    server = serve(args.web_build)
-    work = tempfile.mkdtemp(prefix="vantrik-web-")
-    browser = None
+    signal.alarm(seconds)
+
+
+def run_test(web_build, limit, prefix, body):
+    """The build served on 127.0.0.1 and body(start_browser, url, work) run within the time
+    limit, with a working directory of its own; 0 when it passes, 1 with the failure and the
+    page's last messages when it fails (E2E_KEEP keeps the directory then). Every browser that
+    start_browser started is ended."""
+    chromium = chromium_or_skip(web_build)
+    from cdp import Browser
+
+    time_limit(limit)
+    server = serve(web_build)
+    work = tempfile.mkdtemp(prefix=prefix)
+    browsers = []
+
+    def start_browser():
+        browsers.append(Browser(chromium, 30))
+        return browsers[-1]
     try:
-        browser = Browser(chromium, 30)
-        game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
-                    args.screen_tool, args.data, work)
-        if args.measure:
-            browser.call("Page.addScriptToEvaluateOnNewDocument", source=TIME_FRAMES)
-            measure(game, args.measure)
-            return 0
-        play(game)
-        check_console(browser)
-        print("-- ok")
+        body(start_browser, f"http://127.0.0.1:{server.server_port}/index.html", work)
         return 0
     except (Failure, RuntimeError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
-        if browser is not None:
-            print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
+        if browsers:
+            print("page console:\n  " + "\n  ".join(browsers[-1].console_lines()[-30:]),
+                  file=sys.stderr)
         if os.environ.get("E2E_KEEP"):
             print(f"screenshots kept in {work}", file=sys.stderr)
             work = None
         return 1
     finally:
         signal.alarm(0)
-        if browser is not None:
+        for browser in browsers:
             browser.close()
         server.shutdown()
         if work:
             shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("web_build")
+    parser.add_argument("screen_tool")
+    parser.add_argument("data")
+    parser.add_argument("--measure", type=float, metavar="SECONDS",
+                        help="instead of the test, time the frames and the processor use")
+    args = parser.parse_args()
+
+
+    def body(start_browser, url, work):
+        browser = start_browser()
+        game = Game(browser, url, args.screen_tool, args.data, work)
+        if args.measure:
+            browser.call("Page.addScriptToEvaluateOnNewDocument", source=TIME_FRAMES)
+            measure(game, args.measure)
+            return
+        play(game)
+        check_console(browser)
+        print("-- ok")
+    return run_test(args.web_build, TEST_LIMIT, "vantrik-web-", body)
 
 
 if __name__ == "__main__":
