@@ -121,7 +121,7 @@ class Device(Game):
         subprocess.run(["convert", png, "-sample", f"{WIDTH}x{HEIGHT}!", "bmp3:" + self.shot],
                        check=True, timeout=30)
 
-    def tap(self, element_id=None, x=None, y=None):
+    def touch(self, element_id=None, x=None, y=None):
         """One finger down and up, on the middle of an element or at a point of the page."""
         if element_id is not None:
             r = self.rect(element_id)
@@ -133,7 +133,7 @@ class Device(Game):
     def tap_game(self, x, y):
         """A tap at (x, y) of the game's own pixels."""
         r = self.rect("canvas")
-        self.tap(x=r["x"] + x * r["width"] / WIDTH, y=r["y"] + y * r["height"] / HEIGHT)
+        self.touch(x=r["x"] + x * r["width"] / WIDTH, y=r["y"] + y * r["height"] / HEIGHT)
 
 
 def sharp_blocks(png, bmp):
@@ -261,15 +261,15 @@ def phone(game, shots):
     time.sleep(1)
     if music_requests(game) != 0:
         raise Failure(f"the title asked for music {music_requests(game)} times before a tap")
-    game.tap("start-button")
+    game.touch("start-button")
     game.wait_for("the sound to run after the first tap", 10, lambda: game.browser.evaluate(
         "!!SDL.audioContext && SDL.audioContext.state == 'running'"))
     game.wait_for("the game to start", 20, lambda: game.man_in(5))
     game.wait_for("the game's music after the first tap", 10, lambda: game.browser.evaluate(
         "!!(SDL.music.audio && !SDL.music.audio.paused)"))
-    game.changes_board("grab", game.tap, "grab-button")
-    game.changes_board("throw", game.tap, "throw-button")
-    game.tap("right-button")
+    game.changes_board("grab", game.touch, "grab-button")
+    game.changes_board("throw", game.touch, "throw-button")
+    game.touch("right-button")
     game.wait_for("the man in column 6", 10, lambda: game.man_in(6))
     # A tap on the game itself is a click: left of the man in his row walks him left.
     game.tap_game(100, 550)

@@ -693,7 +693,6 @@ def main():
                         help="instead of the test, time the frames and the processor use")
     args = parser.parse_args()
 
-
     def body(start_browser, url, work):
         browser = start_browser()
         game = Game(browser, url, args.screen_tool, args.data, work)
