@@ -267,3 +267,5 @@ void wait_joystick_release() {
     if (!held) return;
   }
 }
+
+int game_runs() { return *zone_in_game; }

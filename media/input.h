@@ -59,6 +59,8 @@ void look_for_joystick();
 // the game: the shell hands in &man_column and &in_game, as media/ includes nothing above it.
 // Until then both read as 0.
 void set_mouse_zone_source(const int* man_column, const int* in_game);
+// The in_game handed in above: 1 while a game runs, else 0.
+int game_runs();
 
 // Takes every waiting event and leaves the frame's one action in input_key (KEY_NONE first,
 // the last action wins): a key press gives its key code; a click above the man row gives

@@ -20,3 +20,8 @@ void show_run_ended();
 // How many joysticks the game may choose from: the library's count on the desktop; in a
 // browser tab, the count the page gives the emulation (none so far: web/library.js).
 int joystick_count();
+
+// True while sounds the game has loaded are still on their way: never on the desktop, where
+// they are read from disk at start-up; in a browser tab, until the page has fetched and decoded
+// every sound effect, which arrive while the title shows.
+bool sounds_still_arriving();

@@ -8,6 +8,7 @@
 #include "media/data_dir.h"
 #include "media/display.h"
 #include "media/input.h"
+#include "media/platform.h"
 #include "media/sdl_access.h"
 
 int use_sound = 0;
@@ -75,22 +76,16 @@ void start_audio() {
   load_music();
 }
 
-#ifdef __EMSCRIPTEN__
-extern "C" int web_sounds_ready();  // 1 once every sound loaded is decoded, from library.js
-
 void wait_for_sounds() {
-  if (use_sound == 0 || web_sounds_ready() == 1) return;
+  if (use_sound == 0 || !sounds_still_arriving()) return;
   clear_screen();
   show_splash();
   // What the player presses meanwhile is dropped: it was meant for a game not yet on screen.
-  while (web_sounds_ready() == 0) {
+  while (sounds_still_arriving()) {
     poll_input();
     frame_sleep(FRAME_MS);
   }
 }
-#else
-void wait_for_sounds() {}
-#endif
 
 void play_sound(int sound) {
   if (use_sound == 0) return;

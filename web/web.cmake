@@ -16,6 +16,8 @@ target_link_options(vantrik PRIVATE
   -sALLOW_MEMORY_GROWTH
   -sALLOW_TABLE_GROWTH  # library.js adds the file handles' functions
   -lidbfs.js
+  # The page asks whether a game runs, to pause it when the player looks away.
+  -sEXPORTED_FUNCTIONS=_main,_web_in_game
   "SHELL:--js-library ${WEB_DIR}/library.js"
   "SHELL:--pre-js ${WEB_DIR}/pre.js"
   # The browser decodes the pictures as the page loads, where the emulation's loader finds them.
@@ -46,3 +48,8 @@ add_custom_target(web_site ALL
   COMMENT "Writing the site: versions, page, service worker and gzip copies"
   VERBATIM)
 add_dependencies(web_site vantrik)
+
+# The page's layout, its controls and their script.
+foreach(page_file page.css controls.js)
+  configure_file(${WEB_DIR}/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
+endforeach()

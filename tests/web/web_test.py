@@ -259,6 +259,12 @@ class Game:
         self.snap()
         return self.read("board")
 
+    def changes_board(self, what, action, *args):
+        """The action changes the board within 10 s."""
+        before = self.board()
+        action(*args)
+        self.wait_for(f"the {what} to change the board", 10, lambda: self.board() != before)
+
     def press(self, name):
         self.browser.key(*KEYS[name])
 
@@ -407,12 +413,8 @@ def play(game):
     check_rollovers(game)
 
     print("-- a grab takes gems from the column above the man, a throw puts gems back")
-    before = game.board()
-    game.press("Down")
-    game.wait_for("the grab to change the board", 10, lambda: game.board() != before)
-    grabbed = game.board()
-    game.press("Up")
-    game.wait_for("the throw to change the board", 10, lambda: game.board() != grabbed)
+    game.changes_board("grab", game.press, "Down")
+    game.changes_board("throw", game.press, "Up")
 
     print("-- Space pauses, and the key that ends the pause does nothing else")
     game.snap()
@@ -661,36 +663,48 @@ def find_chromium(web_build):
     return browser_tools()
 
 
-def run(web_build, screen_tool, data, body):
-    """Runs `body(game)` on the build served from 127.0.0.1 in a headless Chromium of its
-    own, within TEST_LIMIT; returns the exit status: 0 when it returns, 1 when it fails
-    (with the page's console), 77 when something it needs is missing."""
+def run_test(web_build, limit, prefix, body):
+    """The build served on 127.0.0.1 and body(start_browser, url, work) run within the time
+    limit, with a working directory of its own; 0 when it passes, 1 with the failure and the
+    page's last messages when it fails (E2E_KEEP keeps the directory then). Every browser that
+    start_browser started is ended."""
     chromium = find_chromium(web_build)
     from cdp import Browser
 
-    limit_time(TEST_LIMIT)
+    limit_time(limit)
     server = serve(web_build)
-    work = tempfile.mkdtemp(prefix="vantrik-web-")
-    browser = None
+    work = tempfile.mkdtemp(prefix=prefix)
+    browsers = []
+
+    def start_browser():
+        browsers.append(Browser(chromium, 30))
+        return browsers[-1]
     try:
-        browser = Browser(chromium, 30)
-        game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
-                    screen_tool, data, work)
-        body(game)
+        body(start_browser, f"http://127.0.0.1:{server.server_port}/index.html", work)
         return 0
     except (Failure, RuntimeError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
-        if browser is not None:
-            print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
+        if browsers:
+            print("page console:\n  " + "\n  ".join(browsers[-1].console_lines()[-30:]),
+                  file=sys.stderr)
         work = kept(work)
         return 1
     finally:
         signal.alarm(0)
-        if browser is not None:
+        for browser in browsers:
             browser.close()
         server.shutdown()
         if work:
             shutil.rmtree(work, ignore_errors=True)
+
+
+def run(web_build, screen_tool, data, body):
+    """Runs `body(game)` on the build served from 127.0.0.1 in a headless Chromium of its
+    own, within TEST_LIMIT; returns the exit status: 0 when it returns, 1 when it fails
+    (with the page's console), 77 when something it needs is missing."""
+    def with_game(start_browser, url, work):
+        body(Game(start_browser(), url, screen_tool, data, work))
+    return run_test(web_build, TEST_LIMIT, "vantrik-web-", with_game)
 
 
 def main():

@@ -10,6 +10,8 @@ import json
 import sys
 import time
 
+# The browser test's helpers, imported without leaving compiled copies in the source tree.
+sys.dont_write_bytecode = True
 import web_test
 from web_test import Failure
 
