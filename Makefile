@@ -6,7 +6,7 @@
 # put the game that `make` builds into PREFIX and take it out again.
 #
 # WEB=0 leaves the browser build out of `make test`: neither emscripten nor Chromium is
-# installed or run, and the browser test skips, saying why.
+# installed or run, and the browser tests skip, saying why.
 WEB ?= 1
 BUILD ?= build
 GAME_BUILD ?= build-game
