@@ -261,7 +261,9 @@ Stereo throw_gems() {
       low.tune(350.0 * std::pow(14.0, x), 1.3);
       high.tune(525.0 * std::pow(14.0, x), 2.0);
     }
-    const double amp = std::pow(std::sin(PI * std::pow(x, 0.8)), 1.5);
+    // The swing is loudest early, at a quarter of its length, so that it has passed before
+    // the chime of a scored line (started in the same frame) rings out.
+    const double amp = std::pow(std::sin(PI * std::sqrt(x)), 1.5) * (1.0 - 0.75 * x);
     const double w = noise.white();
     return amp * (low.band(w) + 0.6 * high.band(w));
   });
