@@ -172,6 +172,7 @@ Stereo levelselect() {
     return amp * filter.low(osc.pulse(f * DT, 0.5));
   });
   place(out, blip, 0.0, 0.6);
+  fit(out, 0.11, 0.03);  // dies away rather than stopping on the tone
   return out;
 }
 

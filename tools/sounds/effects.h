@@ -24,7 +24,8 @@ struct Effect {
   Stereo (*make)();
   bool stereo;
   Role role;
-  double peak_db;  // its ceiling: lower for the sounds the game starts with others
+  double peak_db;  // its ceiling, lower for the sounds the game starts with others; it wins
+                   // over the plan where the two disagree
 };
 
 // Its loudest 400 ms against the music's loudness, in LU.

@@ -38,8 +38,8 @@ static_assert(same_names(music_files, TRACKS), "one song per catalogue track, in
 std::string report(const std::string& file, const Stereo& sound, double lufs) {
   char line[160];
   std::snprintf(line, sizeof line, "%-16s %7.2f s  peak %6.2f dB  loudness %6.1f LUFS",
-                file.c_str(), static_cast<double>(sound.frames()) / SAMPLE_RATE,
-                measure(sound).peak_db, lufs);
+                file.c_str(), static_cast<double>(sound.frames()) / SAMPLE_RATE, peak_db(sound),
+                lufs);
   return line;
 }
 

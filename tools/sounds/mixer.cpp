@@ -157,26 +157,13 @@ Stereo mix_down(const Buses& buses, const RoomSettings& room, const std::vector<
   return out;
 }
 
-Levels measure(const Stereo& sound) {
-  double peak = 0.0, energy = 0.0, loudest = 0.0;
-  const size_t window = static_cast<size_t>(to_samples(0.1));
-  const size_t hop = window / 4;
+double peak_db(const Stereo& sound) {
+  double peak = 0.0;
   for (size_t i = 0; i < sound.frames(); ++i) {
     peak = std::max({peak, std::abs(static_cast<double>(sound.left[i])),
                      std::abs(static_cast<double>(sound.right[i]))});
-    energy += sound.left[i] * sound.left[i] + sound.right[i] * sound.right[i];
   }
-  for (size_t start = 0; start < sound.frames(); start += hop) {
-    const size_t end = std::min(sound.frames(), start + window);
-    double sum = 0.0;
-    for (size_t i = start; i < end; ++i) {
-      sum += sound.left[i] * sound.left[i] + sound.right[i] * sound.right[i];
-    }
-    loudest = std::max(loudest, sum / (2.0 * static_cast<double>(window)));
-  }
-  const double frames = static_cast<double>(std::max<size_t>(1, sound.frames()));
-  return {gain_to_db(peak), gain_to_db(std::sqrt(energy / (2.0 * frames))),
-          gain_to_db(std::sqrt(loudest))};
+  return gain_to_db(peak);
 }
 
 void remove_rumble(Stereo& sound, double cutoff_hz) {

@@ -50,12 +50,8 @@ Stereo mix_down(const Buses& buses, const RoomSettings& room, const std::vector<
 Stereo reverb(const std::vector<float>& send, double seconds);
 Stereo echo(const std::vector<float>& send, double seconds, double feedback);
 
-struct Levels {
-  double peak_db;
-  double rms_db;
-  double loudest_window_db;  // RMS of the loudest 100 ms
-};
-Levels measure(const Stereo& sound);
+// The highest sample of either channel, in dB against full scale.
+double peak_db(const Stereo& sound);
 
 void remove_rumble(Stereo& sound, double cutoff_hz);
 void scale(Stereo& sound, double gain);
