@@ -341,7 +341,7 @@ Stereo applause() {
 // got, throw and the special pieces start together in the frame of a line, and a row may
 // come in on top: their ceilings leave room for each other over the music.
 constexpr Effect EFFECTS[] = {
-    {"begin", begin, false, Role::WARNING, -6.0},  // plays at every new row
+    {"begin", begin, false, Role::WARNING, -7.0},  // plays at every new row
     {"bomb", bomb, true, Role::NEWS, -9.0},
     {"clock", clock, false, Role::NEWS, -7.0},
     {"gameover", gameover, true, Role::NEWS, -3.0},  // the music has stopped
