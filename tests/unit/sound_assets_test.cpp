@@ -152,8 +152,8 @@ class LoudnessMeter {
   ebur128_state* state;
 };
 
-// The loudest 400 ms (momentary loudness) in LUFS, the sound padded with silence on both
-// sides so that a short one counts whole.
+// The loudest 400 ms (momentary loudness) in LUFS, in steps of 10 ms. The meter starts
+// from silence and the sound is followed by 400 ms of it, so a short one counts whole.
 double loudest_momentary_lufs(const Audio& audio) {
   LoudnessMeter meter(audio, EBUR128_MODE_M);
   const auto hop = static_cast<size_t>(audio.rate / 100);
