@@ -118,8 +118,10 @@ struct SoundSet {
 
 void PrintTo(const SoundSet& set, std::ostream* out) { *out << set.name; }
 
-// What the game starts in one frame: a move, a line with whatever special pieces the group
-// set off, a row coming in (run after the move of the same frame), a level won.
+// What the game starts in one frame: a move; a line, with whatever special pieces its group
+// set off (two of one kind play the same sound twice, in step); a row coming in, whose
+// timer runs after the frame's move (a clock's freeze holds it back in that frame); a level
+// won; a start level chosen on the title screen.
 const SoundSet SETS[] = {
     {"grab", {SOUND_GRAB}},
     {"buzzer", {SOUND_BUZZER}},
@@ -128,9 +130,18 @@ const SoundSet SETS[] = {
     {"line_with_bomb", {SOUND_BOMB, SOUND_GOT, SOUND_THROW}},
     {"line_with_clock", {SOUND_CLOCK, SOUND_GOT, SOUND_THROW}},
     {"line_with_wildcard", {SOUND_WILDCARD, SOUND_GOT, SOUND_THROW}},
+    {"line_with_two_bombs", {SOUND_BOMB, SOUND_BOMB, SOUND_GOT, SOUND_THROW}},
+    {"line_with_two_clocks", {SOUND_CLOCK, SOUND_CLOCK, SOUND_GOT, SOUND_THROW}},
+    {"line_with_two_wildcards", {SOUND_WILDCARD, SOUND_WILDCARD, SOUND_GOT, SOUND_THROW}},
+    {"line_with_bomb_and_clock", {SOUND_BOMB, SOUND_CLOCK, SOUND_GOT, SOUND_THROW}},
+    {"line_with_bomb_and_wildcard", {SOUND_BOMB, SOUND_WILDCARD, SOUND_GOT, SOUND_THROW}},
     {"row", {SOUND_BEGIN}},
     {"grab_and_row", {SOUND_GRAB, SOUND_BEGIN}},
+    {"buzzer_and_row", {SOUND_BUZZER, SOUND_BEGIN}},
+    {"throw_and_row", {SOUND_THROW, SOUND_BEGIN}},
     {"line_and_row", {SOUND_GOT, SOUND_THROW, SOUND_BEGIN}},
+    {"line_with_bomb_and_row", {SOUND_BOMB, SOUND_GOT, SOUND_THROW, SOUND_BEGIN}},
+    {"line_with_wildcard_and_row", {SOUND_WILDCARD, SOUND_GOT, SOUND_THROW, SOUND_BEGIN}},
     {"level_won", {SOUND_WIN}},
     {"level_chosen", {SOUND_LEVELSELECT}, true},
 };

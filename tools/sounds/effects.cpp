@@ -47,7 +47,7 @@ Note note(double pitch, double gate, double velocity, double tone, uint32_t seed
 }
 
 Stereo begin() {
-  Stereo out(static_cast<size_t>(to_samples(0.42)));
+  Stereo out(static_cast<size_t>(to_samples(0.46)));
   Noise noise(11);
   Filter thud, click;
   thud.tune(700.0, 0.7);
@@ -58,8 +58,8 @@ Stereo begin() {
     const double amp = std::min(1.0, t / 0.001) * std::exp(-t / 0.06);
     return amp * (body.sine(f * DT) + 0.25 * thud.low(noise.white()) * std::exp(-t / 0.01));
   });
-  const auto tick = synthesize(0.3, [&](int, double t) {
-    return std::exp(-t / 0.045) * wood.sine(2100.0 * DT) +
+  const auto tick = synthesize(0.36, [&](int, double t) {
+    return std::exp(-t / 0.08) * wood.sine(2100.0 * DT) +
            0.4 * std::exp(-t / 0.004) * click.band(noise.white());
   });
   // The bright tick carries the warning through the music; the thunk under it stays soft,
@@ -99,7 +99,7 @@ std::vector<float> tick(double pitch_hz, double decay, uint32_t seed) {
     const double amp = std::min(1.0, t / 0.0005) * std::exp(-t / decay);
     const double body = ring.sine(pitch_hz * DT) +
                         0.5 * overtone.sine(pitch_hz * 2.76 * DT) * std::exp(-t / (0.5 * decay));
-    return 0.6 * amp * body + 0.3 * crack.band(noise.white()) * std::exp(-t / 0.002);
+    return 0.6 * amp * body + 0.15 * crack.band(noise.white()) * std::exp(-t / 0.002);
   });
 }
 
@@ -107,7 +107,7 @@ Stereo clock() {
   Stereo out(static_cast<size_t>(to_samples(1.08)));
   for (int k = 0; k < 4; ++k) {
     const bool tock = k % 2 == 1;
-    place(out, tick(tock ? 1450.0 : 2300.0, tock ? 0.035 : 0.025, 40u + static_cast<uint32_t>(k)),
+    place(out, tick(tock ? 1450.0 : 2300.0, tock ? 0.08 : 0.06, 40u + static_cast<uint32_t>(k)),
           0.3 * k, tock ? 1.0 : 0.85);
   }
   return out;
@@ -341,9 +341,9 @@ Stereo applause() {
 // got, throw and the special pieces start together in the frame of a line, and a row may
 // come in on top: their ceilings leave room for each other over the music.
 constexpr Effect EFFECTS[] = {
-    {"begin", begin, false, Role::WARNING, -7.0},  // plays at every new row
-    {"bomb", bomb, true, Role::NEWS, -9.0},
-    {"clock", clock, false, Role::NEWS, -7.0},
+    {"begin", begin, false, Role::WARNING, -9.0},  // plays at every new row
+    {"bomb", bomb, true, Role::NEWS, -10.0},
+    {"clock", clock, false, Role::NEWS, -10.5},
     {"gameover", gameover, true, Role::NEWS, -3.0},  // the music has stopped
     {"got", got, true, Role::NEWS, -9.0},
     {"levelselect", levelselect, false, Role::ROUTINE, -6.0},
