@@ -73,7 +73,7 @@ std::string make_effect(const Effect& effect, double max_seconds, const std::str
   remove_rumble(sound, 25.0);
   master_effect(sound, !effect.stereo, MUSIC_LUFS + loudness_against_music(effect.role),
                 effect.peak_db);
-  fade_out(sound, 0.005);
+  fade_out(sound, 0.005);  // a sound stopped mid-wave clicks on the 8-bit device
   const std::string file = std::string(effect.name) + ".wav";
   if (static_cast<double>(sound.frames()) / SAMPLE_RATE > max_seconds) {
     throw std::runtime_error(file + " runs longer than it may");
