@@ -342,6 +342,9 @@ void write_progress_and_end(int sig) {
 }  // namespace
 
 void keep_progress_on_signals(const std::string& path, const int* value) {
+  // A write to a display that has gone away must fail, so that the library reports the lost
+  // display and the exit's save runs, rather than end the game unsaved with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   std::snprintf(signal_path, sizeof signal_path, "%s", path.c_str());
   signal_value = value;
   struct sigaction action {};

@@ -29,6 +29,8 @@ int write_progress(const std::string& path, int value);
 // is a path and the value is a level (not while it is still 0, before the file is read).
 // Call it before the media library starts, so that the library's own handlers, which turn
 // these signals into quit events, stay out. A signal ignored at this point stays ignored.
+// SIGPIPE is ignored from then on: a write to a lost display fails instead, and the library
+// ends the process through exit, where keep_progress_at_exit saves.
 void keep_progress_on_signals(const std::string& path, const int* value);
 
 // From now on, an exit from anywhere but the normal quit saves `*value` first as
