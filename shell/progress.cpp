@@ -246,6 +246,17 @@ int sync_and_close(int fd, int error) {
   return error;
 }
 
+// Swaps the two names of a directory in one step where the system can (Linux's renameat2;
+// not every file system, nor a browser's); false when it did not.
+bool swap_names(int dir, const char* a, const char* b) {
+#ifdef RENAME_EXCHANGE
+  return renameat2(dir, a, dir, b, RENAME_EXCHANGE) == 0;
+#else
+  (void)dir, (void)a, (void)b;
+  return false;
+#endif
+}
+
 // Puts the temporary, written and synced, in the file's place. Another game's save may have
 // finished meanwhile: a higher level found there just before is left as it is, and one that
 // the swap turns out to have replaced is reported in `higher`, for the caller to save again.
@@ -254,7 +265,7 @@ int put_in_place(const Place& file, const char* temp, int keep, int& higher) {
   Existing now = look_at(file);
   if (now.exists && !now.regular) return now.directory ? EISDIR : ENXIO;
   if (now.level > keep) return 0;
-  if (now.exists && renameat2(file.dir, temp, file.dir, file.name, RENAME_EXCHANGE) == 0) {
+  if (now.exists && swap_names(file.dir, temp, file.name)) {
     // What was there now has the temporary's name, which the caller removes.
     Existing replaced = look_at(Place{file.dir, temp});
     if (replaced.level > keep) higher = replaced.level;
