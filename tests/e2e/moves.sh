@@ -1,8 +1,8 @@
-# Shared by play.sh and scripts/screenshots: the board read off the screen, the man's
-# load and column, and grabs and throws made with the keys, each checked by what the
-# screen then shows: the gems he took gone from their column and in his hands, his hands
-# empty after a throw, the panel counting a line. What a move must do on every board is
-# the unit tests' business; here the real game must be seen to do it.
+# Used by play.sh: the board read off the screen, the man's load and column, and grabs and
+# throws made with the keys, each checked by what the screen then shows: the gems he took
+# gone from their column and in his hands, his hands empty after a throw, the panel
+# counting a line. What a move must do on every board is the unit tests' business; here
+# the real game must be seen to do it.
 
 BOARD="$WORK/board" # the board as last confirmed, 11 lines of 10 kinds
 HELD_KIND=0

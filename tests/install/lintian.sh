@@ -25,8 +25,12 @@ done
 note "lintian"
 # Status 1 means tags were found, which the check below reads; anything higher means that
 # lintian could not do its work. As root (as CI runs it), lintian warns on standard error.
+# Its temporary files (mldbm-elf-*, which it does not always remove) go into the work
+# directory, which goes with the test however it ends.
+mkdir "$WORK/lintian-tmp"
 status=0
-lintian --display-info "${debs[@]}" >"$WORK/lintian.out" 2>"$WORK/lintian.err" || status=$?
+TMPDIR="$WORK/lintian-tmp" lintian --display-info "${debs[@]}" >"$WORK/lintian.out" \
+  2>"$WORK/lintian.err" || status=$?
 [ "$status" -le 1 ] || fail "lintian failed with status $status: $(cat "$WORK/lintian.err")"
 if grep -Eq '^(E|W): |hardening-' "$WORK/lintian.out"; then
   fail "lintian:

@@ -82,4 +82,15 @@ bool shows_drawn(int x, int y) {
          std::abs(shown.b - drawn.b) <= ROUNDING;
 }
 
+LitShown lit_pixels_shown(int x, int y, int w, int h, int step) {
+  LitShown count{0, 0};
+  for (int dy = 0; dy < h; dy += step)
+    for (int dx = 0; dx < w; dx += step) {
+      if (harness::pixel(x + dx, y + dy) == harness::Rgb{0, 0, 0}) continue;
+      count.lit++;
+      if (shows_drawn(x + dx, y + dy)) count.shown++;
+    }
+  return count;
+}
+
 }  // namespace shown_window

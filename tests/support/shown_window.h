@@ -18,4 +18,11 @@ harness::Rgb pixel(int x, int y);
 // window's 24-bit copy of a 16-bit colour may round a step apart from the surface's.
 bool shows_drawn(int x, int y);
 
+// Of the pixels of the w x h area at (x, y), every `step`-th each way, those the game drew
+// lit (not black), and how many of them the window shows as drawn.
+struct LitShown {
+  int lit, shown;
+};
+LitShown lit_pixels_shown(int x, int y, int w, int h, int step = 1);
+
 }  // namespace shown_window

@@ -160,47 +160,104 @@ TEST_F(Display, TheLoadingSplashIsShownBeforeTheLastPictures) {
   int x = (screen_width - image_width(IMG_PATIENCE)) / 2;
   int y = (screen_height - image_height(IMG_PATIENCE)) / 2;
   ASSERT_TRUE(harness::area_shows_image(x, y, IMG_PATIENCE)) << "the splash was drawn";
-  int shown_like_drawn = 0, lit = 0;
-  for (int dy = 0; dy < image_height(IMG_PATIENCE); dy += 3)
-    for (int dx = 0; dx < image_width(IMG_PATIENCE); dx += 3) {
-      harness::Rgb drawn = harness::pixel(x + dx, y + dy);
-      if (drawn == harness::Rgb{0, 0, 0}) continue;
-      lit++;
-      if (shown_window::shows_drawn(x + dx, y + dy)) shown_like_drawn++;
-    }
-  ASSERT_GT(lit, 0);
-  EXPECT_EQ(shown_like_drawn, lit) << "pixels of the splash the window shows";
+  shown_window::LitShown splash = shown_window::lit_pixels_shown(x, y, image_width(IMG_PATIENCE),
+                                                                 image_height(IMG_PATIENCE), 3);
+  ASSERT_GT(splash.lit, 0);
+  EXPECT_EQ(splash.shown, splash.lit) << "pixels of the splash the window shows";
 }
 
-// On the real clock, what a frame draws is on the window before the frame sleeps, and the
-// window never shows part of a frame: a player's key shows in the frame that read it.
+// What a frame draws is on the window at the moment its sleep begins, and the window never
+// shows part of a frame: a player's key shows in the frame that read it, not a frame later.
+// So with the short sleeps of a wait for a key, after which a won game's picture stays.
+namespace {
+struct Cell {
+  int x, y;
+};
+// Three gems on a black board, the later two drawn after more than a screen refresh.
+constexpr Cell FRAME_CELLS[] = {{0, 0}, {96, 240}, {432, 480}};
+bool cell_shown_like_drawn(const Cell& c) { return shown_window::shows_drawn(c.x + 24, c.y + 24); }
+int cells_shown_when_the_sleep_began = -1;  // -1 until the frame sleeps
+void sleep_that_reads_the_window(unsigned) {
+  if (cells_shown_when_the_sleep_began >= 0) return;  // only the first sleep counts
+  cells_shown_when_the_sleep_began = 0;
+  for (const Cell& c : FRAME_CELLS)
+    if (cell_shown_like_drawn(c)) cells_shown_when_the_sleep_began++;
+}
+}  // namespace
+
 TEST_F(Display, AFrameShowsWholeBeforeItsSleep) {
   std::string why = shown_window::unavailable_reason();
   if (!why.empty()) GTEST_SKIP() << why;
-  install_clock(nullptr, nullptr);
+  struct Case {
+    const char* sleep;
+    void (*run)(unsigned start);
+  };
+  const Case cases[] = {
+      {"a frame's sleep", [](unsigned start) { sleep_out_frame(start); }},
+      {"a short sleep in a wait for a key", [](unsigned) { frame_sleep(10); }},
+  };
+  // The ticks stand still, so the frame always has time left to sleep; the sleep stand-in
+  // looks at the window and returns at once.
+  install_clock([] { return harness::clock().now; }, sleep_that_reads_the_window);
+  for (const Case& c : cases) {
+    clear_screen();
+    present_pushes();
+    cells_shown_when_the_sleep_began = -1;
+    unsigned start = frame_ticks();
+    draw_tile(FRAME_CELLS[0].x, FRAME_CELLS[0].y, 1);
+    // Real time passes in the library: a partial update may not show once a refresh is due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    draw_tile(FRAME_CELLS[1].x, FRAME_CELLS[1].y, 2);
+    draw_tile(FRAME_CELLS[2].x, FRAME_CELLS[2].y, 3);
+    for (const Cell& cell : FRAME_CELLS) {
+      ASSERT_NE(harness::pixel(cell.x + 24, cell.y + 24), (harness::Rgb{0, 0, 0}))
+          << "a gem's centre";
+      EXPECT_EQ(shown_window::pixel(cell.x + 24, cell.y + 24), (harness::Rgb{0, 0, 0}))
+          << c.sleep << ": the window showed the cell at " << cell.x << "," << cell.y
+          << " before the frame ended";
+    }
+    c.run(start);
+    EXPECT_EQ(cells_shown_when_the_sleep_began, 3)
+        << c.sleep << ": of the three cells, those on the window when the sleep began (-1: it "
+        << "never slept)";
+  }
+  harness::install_virtual_clock();
+}
+
+// More rectangles in one frame than the display holds apart are shown as one round them
+// all: the window shows every one of them as if each had been shown alone.
+TEST_F(Display, AFrameOfMoreThan256PushesShowsThemAll) {
+  std::string why = shown_window::unavailable_reason();
+  if (!why.empty()) GTEST_SKIP() << why;
   clear_screen();
   present_pushes();
-  struct Cell {
-    int x, y;
-  };
-  // Three gems on a black board, the later two drawn after more than a screen refresh.
-  const Cell cells[] = {{0, 0}, {96, 240}, {432, 480}};
-  auto shown_like_drawn = [](const Cell& c) {
-    return shown_window::shows_drawn(c.x + 24, c.y + 24);
-  };
-  unsigned start = frame_ticks();
-  draw_tile(cells[0].x, cells[0].y, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  draw_tile(cells[1].x, cells[1].y, 2);
-  draw_tile(cells[2].x, cells[2].y, 3);
-  for (const Cell& c : cells) {
-    ASSERT_NE(harness::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0})) << "a gem's centre";
-    EXPECT_EQ(shown_window::pixel(c.x + 24, c.y + 24), (harness::Rgb{0, 0, 0}))
-        << "the window showed the cell at " << c.x << "," << c.y << " before the frame ended";
+  harness::pushes().clear();
+  // 300 squares of 16x16, none over another, each in a colour of its own, in rows from the
+  // top left corner on, but the second one alone in the bottom right corner: the first ones
+  // held are the ones folded together, and the one round them all must reach that far.
+  constexpr int SQUARES = 300, SIDE = 16, PER_ROW = 480 / SIDE;
+  for (int i = 0; i < SQUARES; i++) {
+    Rect r{SIDE * (i % PER_ROW), 2 * SIDE * (i / PER_ROW), SIDE, SIDE};
+    if (i == 1) r = Rect{480 - SIDE, 624 - SIDE, SIDE, SIDE};
+    fill_rect(r, 40 + i % 200, 255 - i % 150, 60 + (7 * i) % 190);
+    push_rect(r);
   }
-  sleep_out_frame(start);
-  for (const Cell& c : cells)
-    EXPECT_TRUE(shown_like_drawn(c))
-        << "the cell at " << c.x << "," << c.y << " is not on the window after the frame's sleep";
-  harness::install_virtual_clock();
+  ASSERT_EQ(harness::pushes().size(), static_cast<size_t>(SQUARES));
+  present_pushes();
+  int wrong = 0;
+  std::string first_wrong;
+  for (int i = 0; i < SQUARES; i++) {
+    const Rect& r = harness::pushes()[static_cast<size_t>(i)];
+    for (int dy = 0; dy < SIDE; dy += 3)
+      for (int dx = 0; dx < SIDE; dx += 3)
+        if (!shown_window::shows_drawn(r.x + dx, r.y + dy)) {
+          if (wrong++ == 0)
+            first_wrong = "square " + std::to_string(i) + " at " + std::to_string(r.x) + "," +
+                          std::to_string(r.y);
+        }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels not shown as drawn; the first in " << first_wrong;
+  // Between the squares the window stays black, as drawn.
+  EXPECT_EQ(shown_window::pixel(8, SIDE + 8), (harness::Rgb{0, 0, 0}));
+  EXPECT_EQ(shown_window::pixel(16 + 8, 8), (harness::Rgb{0, 0, 0}));
 }

@@ -165,12 +165,6 @@ TEST(Gems, DifferPairwiseInShapeAndColour) {
   }
 }
 
-TEST(Gems, DotIsClearlySmallerThanDisc) {
-  const std::vector<bool> dot = ink_mask(load("dot")), disc = ink_mask(load("disc"));
-  EXPECT_LT(std::count(dot.begin(), dot.end(), true) * 2,
-            std::count(disc.begin(), disc.end(), true));
-}
-
 TEST(Animations, FollowingPicturesDiffer) {
   constexpr std::array<std::pair<const char*, const char*>, 7> PAIRS{{
       {"warning1", "warning2"},

@@ -78,6 +78,20 @@ TEST_F(DeviceWatch, ANewNodeBringsOneLookOnceItHasSettled) {
   EXPECT_EQ(take_rescan_due(0), 0) << "looked again with nothing new";
 }
 
+// udev makes a node readable a moment after it appears, perhaps after the first look, which
+// then finds no pad: the change of permissions brings another look.
+TEST_F(DeviceWatch, ANodeMadeReadableLaterBringsAnotherLook) {
+  touch("event5");
+  chmod((dir / "event5").c_str(), 0);
+  ASSERT_EQ(take_rescan_due(0), 0) << "looked before the node settled";
+  wait(SETTLE);
+  ASSERT_EQ(take_rescan_due(0), 1) << "the node's coming brought no look";
+  chmod((dir / "event5").c_str(), 0660);
+  EXPECT_EQ(take_rescan_due(0), 0) << "looked before the change settled";
+  wait(SETTLE);
+  EXPECT_EQ(take_rescan_due(0), 1) << "the node made readable brought no new look";
+}
+
 TEST_F(DeviceWatch, WithAPadInUseOnlyARemovalCounts) {
   struct Step {
     const char* what;

@@ -17,6 +17,7 @@
 #include "shell/startup.h"
 #include "support/harness.h"
 #include "support/scripted_game.h"
+#include "support/shown_window.h"
 #include "support/sound_fixture.h"
 
 namespace {
@@ -682,6 +683,24 @@ TEST_F(Play, GameAfterAWonGameEndsWithBricksWhenAborted) {
   ASSERT_FALSE(harness::sounds_played().empty());
   EXPECT_EQ(harness::sounds_played().back().first, SOUND_GAMEOVER);
   EXPECT_EQ(level, 21);
+}
+
+// The congratulations stay on the window until the player's key: the game's last picture is
+// read from the window itself, after the game has returned, not from what it drew.
+TEST_F(Play, AWonGameShowsTheCongratulationsOnTheWindow) {
+  std::string why = shown_window::unavailable_reason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  level = 20;
+  scripted::Game won(6);
+  won.at(2, set_up_winning_throw).key(3, KEY_UP).frame_limit(200);
+  won.play();
+  ASSERT_EQ(level, 21) << "the game was not won";
+  const ImageEntry& picture = image_catalogue[IMG_CONGRATULATIONS];
+  ASSERT_TRUE(harness::area_shows_image(144, 280, IMG_CONGRATULATIONS));
+  shown_window::LitShown shown =
+      shown_window::lit_pixels_shown(144, 280, picture.width, picture.height);
+  ASSERT_GT(shown.lit, 0);
+  EXPECT_EQ(shown.shown, shown.lit) << "pixels of the congratulations the window shows";
 }
 
 TEST(PlayMusic, PauseHaltsTheMusicAndAFreshTrackFollows) {

@@ -32,16 +32,24 @@ class Browser:
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
         self.log = open(os.path.join(self.profile, "chromium.log"), "w")
+        # Its temporary files (an org.chromium.Chromium.* folder that it leaves behind when
+        # ended) go into a folder that close() removes: a short name beside the profile, as
+        # the socket in that folder must have a short path.
+        self.temp = tempfile.mkdtemp(prefix="vantrik-tmp-")
         # A session of its own, so that every process it starts can be ended together.
         self.process = subprocess.Popen(
             [executable, *flags, "--user-data-dir=" + self.profile, "about:blank"],
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
-            start_new_session=True)
+            start_new_session=True, env=dict(os.environ, TMPDIR=self.temp))
         self.timeout = timeout
         self.socket = None
         self.next_id = 0
         self.events = []
-        self.connect()
+        try:
+            self.connect()
+        except BaseException:
+            self.close()  # the caller has no browser to close: the profile goes here
+            raise
 
     def connect(self):
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -162,3 +170,4 @@ class Browser:
             pass
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+        shutil.rmtree(self.temp, ignore_errors=True)

@@ -1,6 +1,7 @@
 """@file web_test.py  The browser build played in headless Chromium, served from 127.0.0.1:
-the title shows, Return starts a game, the arrows and a click walk the man, a grab and a
-throw change the board, Space pauses, Q ends the game with the page's own ending, and the
+the title shows, Return starts a game, the arrows and a click walk the man, the cursors
+show as the game made them, a tap walks one column and of two keys held together only the
+one pressed last repeats, a grab and a throw change the board, Space pauses, Q ends the game with the page's own ending, and the
 level reached survives a reload. The screen is read the way the end-to-end tests read the desktop window.
 
 Usage: web_test.py WEB_BUILD_DIR E2E_SCREEN DATA_DIR [--measure SECONDS]
@@ -51,6 +52,90 @@ window.setTimeout = function(callback, ms) {
 };
 """
 
+# When the page saw each press and release of a key (the browser's own repeats left out), to
+# tell whether a tap really was shorter than the game's repeat delay.
+LOG_KEYS = """
+window.key_log = [];
+['keydown', 'keyup'].forEach(function(kind) {
+  window.addEventListener(kind, function(event) {
+    if (!event.repeat) key_log.push({kind: kind, code: event.keyCode, at: performance.now()});
+  }, true);
+});
+"""
+
+# The bit planes, size and hot spot of each cursor the game makes, as it hands them to the
+# page's SDL_CreateCursor: that function is wrapped where the game's code is handed its
+# imports.
+LOG_CURSORS = """
+window.cursors_made = [];
+(function() {
+  var memory = null;  // the game's memory, once its code is running
+  function wrap(imports) {
+    for (var module in imports) {
+      for (var name in imports[module]) {
+        var make = imports[module][name];
+        if (typeof make != 'function' || make.name != '_SDL_CreateCursor') continue;
+        imports[module][name] = (function(make) {
+          return function(data, mask, w, h, hot_x, hot_y) {
+            var bytes = (w >> 3) * h, heap = new Uint8Array(memory.buffer);
+            cursors_made.push({data: Array.from(heap.subarray(data, data + bytes)),
+                               mask: Array.from(heap.subarray(mask, mask + bytes)),
+                               w: w, h: h, hot_x: hot_x, hot_y: hot_y});
+            return make.apply(this, arguments);
+          };
+        })(make);
+      }
+    }
+  }
+  ['instantiate', 'instantiateStreaming'].forEach(function(way) {
+    var original = WebAssembly[way];
+    if (!original) return;
+    WebAssembly[way] = function(source, imports) {
+      if (imports) wrap(imports);
+      return original.apply(this, arguments).then(function(made) {
+        var exports = (made.instance || made).exports;
+        for (var name in exports)
+          if (exports[name] instanceof WebAssembly.Memory) memory = exports[name];
+        return made;
+      });
+    };
+  });
+})();
+"""
+
+# The picture and hot spot of the canvas's CSS cursor, one letter a pixel: X black, o white,
+# . see-through, ? anything else.
+SHOWN_CURSOR = """
+(function(css) {
+  var found = /url\\("?([^")]*)"?\\)\\s+(\\d+)\\s+(\\d+)/.exec(css);
+  if (!found) return JSON.stringify({error: 'no cursor picture in ' + css});
+  return new Promise(function(done) {
+    var picture = new Image();
+    picture.onload = function() {
+      var canvas = document.createElement('canvas');
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+      var context = canvas.getContext('2d');
+      context.drawImage(picture, 0, 0);
+      var p = context.getImageData(0, 0, picture.width, picture.height).data;
+      var rows = [];
+      for (var y = 0; y < picture.height; y++) {
+        var row = '';
+        for (var x = 0; x < picture.width; x++) {
+          var i = 4 * (y * picture.width + x), rgb = [p[i], p[i + 1], p[i + 2]].join();
+          row += p[i + 3] == 0 ? '.' : p[i + 3] != 255 ? '?' :
+                 rgb == '0,0,0' ? 'X' : rgb == '255,255,255' ? 'o' : '?';
+        }
+        rows.push(row);
+      }
+      done(JSON.stringify({rows: rows, hot: [+found[2], +found[3]]}));
+    };
+    picture.onerror = function() { done(JSON.stringify({error: 'an unreadable picture'})); };
+    picture.src = found[1];
+  });
+})(document.getElementById('canvas').style.cursor)
+"""
+
 COUNT_MUSIC = """
 window.music_requests = 0;
 var play = HTMLMediaElement.prototype.play;
@@ -92,8 +177,10 @@ class Game:
         self.shot = None
         self.seen = ""
         self.left = self.top = 0
-        # Counts the music each page of the test asks the browser to play.
-        browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_MUSIC)
+        # Counts the music each page of the test asks the browser to play, and notes its keys
+        # and the cursors the game makes.
+        for script in (COUNT_MUSIC, LOG_KEYS, LOG_CURSORS):
+            browser.call("Page.addScriptToEvaluateOnNewDocument", source=script)
 
     def load(self):
         self.browser.call("Page.navigate", url=self.url)
@@ -171,6 +258,46 @@ class Game:
 
     def press(self, name):
         self.browser.key(*KEYS[name])
+
+    def key_event(self, kind, name):
+        """Half a key press: kind is "rawKeyDown" or "keyUp"."""
+        key, code, key_code, _ = KEYS[name]
+        self.browser.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                          windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def down(self, name):
+        self.key_event("rawKeyDown", name)
+
+    def up(self, name):
+        self.key_event("keyUp", name)
+
+    def held_for(self, name):
+        """How long the page saw the key's last press held, in ms."""
+        return self.browser.evaluate(
+            f"(function() {{ var up = null; for (var i = key_log.length - 1; i >= 0; i--) {{"
+            f" var e = key_log[i]; if (e.code != {KEYS[name][2]}) continue;"
+            f" if (e.kind == 'keyup') up = e.at; else if (up !== null) return up - e.at; }}"
+            f" return null; }})()")
+
+    def tap(self, name, seconds):
+        """A press and a release `seconds` later; returns how long the page saw it held."""
+        self.down(name)
+        time.sleep(seconds)
+        self.up(name)
+        return self.held_for(name)
+
+    def standing_still(self, what, seconds=0.6):
+        """Fails unless the man stands in the same column for the whole of `seconds`."""
+        # A step of a frame that read a repeat just before the key went up may still come.
+        time.sleep(0.15)
+        self.snap()
+        start = self.man_column()
+        for _ in range(3):
+            time.sleep(seconds / 3)
+            self.snap()
+            if self.man_column() != start:
+                raise Failure(f"{what}, the man walked on from column {start} ({self.seen})")
+        return start
 
     def click(self, x, y):
         self.browser.click(self.left + x, self.top + y)
@@ -259,14 +386,8 @@ def play(game):
     game.step(5, game.click, 400, 550)  # right of him in his row
     game.step(4, game.click, 20, 600)  # left of him, in the panel
 
-    print("-- the mouse shows the game's cursors: one over the board, another beside the man")
-    cursors = []
-    for x, y in ((240, 200), (20, 550)):
-        game.browser.move(game.left + x, game.top + y)
-        time.sleep(0.2)
-        cursors.append(game.browser.evaluate("document.getElementById('canvas').style.cursor"))
-    if not all(c.startswith("url(") for c in cursors) or cursors[0] == cursors[1]:
-        raise Failure(f"the cursors over the board and beside the man are {cursors}")
+    print("-- the mouse shows the game's cursors as the game drew them, by zone")
+    check_cursors(game, man=4)
 
     print("-- a held arrow repeats: the man walks on while it is held")
     game.browser.hold_key(*KEYS["Right"][:3], 0.4)
@@ -274,6 +395,13 @@ def play(game):
     walked = (game.man_column() - 4) % 10
     if walked < 3:
         raise Failure(f"an arrow held for 0.4 s walked the man {walked} columns ({game.seen})")
+
+    print("-- a tap walks one column, however many taps")
+    check_taps(game)
+
+    print("-- two arrows held together: only the one pressed last repeats, and nothing "
+          "repeats once both are let go")
+    check_rollovers(game)
 
     print("-- a grab takes gems from the column above the man, a throw puts gems back")
     before = game.board()
@@ -331,6 +459,112 @@ def play(game):
     for want in list(range(2, 13)) + [1]:
         game.press("l")
         game.wait_for(f"the level display to show {want}", 10, lambda: game.shows_level(want))
+
+
+# The cursors in the order the game makes them, and where each shows in a game with the man
+# in column `man` (his figure spans x 16 to 30 of his cell).
+CURSOR_ZONES = (("the pointer, on the man", lambda man: (48 * man + 23, 550)),
+                ("walk left, left of the man", lambda man: (20, 550)),
+                ("walk right, right of the man", lambda man: (470, 600)),
+                ("grab and throw, over the board", lambda man: (240, 200)))
+
+
+def planes_picture(made):
+    """A cursor's bit planes as SDL 1.2 reads them (the leftmost pixel in a byte's top bit):
+    data and mask black, mask alone white, neither see-through; data alone ('!') the game
+    never makes."""
+    rows = []
+    row_bytes = made["w"] // 8
+    for y in range(made["h"]):
+        row = ""
+        for x in range(made["w"]):
+            byte, bit = y * row_bytes + x // 8, 0x80 >> (x % 8)
+            dark, shown = made["data"][byte] & bit, made["mask"][byte] & bit
+            row += ("X" if dark else "o") if shown else ("!" if dark else ".")
+        rows.append(row)
+    return rows
+
+
+def check_cursors(game, man):
+    made = game.browser.evaluate("cursors_made")
+    if len(made) != len(CURSOR_ZONES):
+        raise Failure(f"the page saw {len(made)} cursors made, not {len(CURSOR_ZONES)}")
+    for (what, where), cursor in zip(CURSOR_ZONES, made):
+        x, y = where(man)
+        game.browser.move(game.left + x, game.top + y)
+        want = {"rows": planes_picture(cursor), "hot": [cursor["hot_x"], cursor["hot_y"]]}
+        shown = {}
+
+        def shows_it():
+            shown.clear()
+            shown.update(json.loads(game.browser.evaluate(SHOWN_CURSOR)))
+            return shown == want
+
+        try:
+            game.wait_for(what, 10, shows_it)
+        except Failure:
+            if "error" in shown:
+                raise Failure(f"{what}: {shown['error']}") from None
+            raise Failure(f"{what}: the page shows the cursor with its hot spot at "
+                          f"{shown['hot']}\n  " + "\n  ".join(shown["rows"]) +
+                          f"\nwhere the game made it with its hot spot at {want['hot']}\n  " +
+                          "\n  ".join(want["rows"])) from None
+
+
+# The game's key repeat starts 100 ms after a press; a tap is well short of that.
+REPEAT_DELAY_MS = 100
+TAP_SECONDS = 0.07
+
+
+def check_taps(game):
+    walked = []
+    for _ in range(5):
+        game.snap()
+        before = game.man_column()
+        for attempt in range(5):
+            held = game.tap("Right", TAP_SECONDS)
+            if held is not None and held < REPEAT_DELAY_MS - 10:
+                break
+            # The machine was too busy to let the key go in time: that was no tap.
+            print(f"   a tap was seen held {held} ms; once more")
+            time.sleep(0.5)
+            game.snap()
+            before = game.man_column()
+        else:
+            raise Failure("no tap shorter than the repeat delay reached the page")
+        game.wait_for("the tap to walk the man", 10, lambda: not game.man_in(before))
+        walked.append((game.standing_still("after a tap") - before) % 10)
+    if walked != [1] * 5:
+        raise Failure(f"five taps of {TAP_SECONDS * 1000:.0f} ms walked {walked} columns")
+
+
+def check_rollovers(game):
+    # Right pressed, then Left; Right let go while Left is held on.
+    game.down("Right")
+    time.sleep(0.3)
+    game.down("Left")
+    time.sleep(0.3)
+    game.up("Right")
+    # He walks a column a frame, round and round: a few looks at uneven times see him in more
+    # than one column while he walks.
+    seen = set()
+    for _ in range(5):
+        game.snap()
+        seen.add(game.man_column())
+    if len(seen) == 1:
+        raise Failure("Left, pressed last and held on, stopped repeating when Right was let go "
+                      f"({game.seen})")
+    game.up("Left")
+    game.standing_still("once Right and then Left were let go")
+    # Right pressed, then Left; Left let go first, while Right is still held.
+    game.down("Right")
+    time.sleep(0.3)
+    game.down("Left")
+    time.sleep(0.3)
+    game.up("Left")
+    game.standing_still("with Right still held and Left, pressed last, let go")
+    game.up("Right")
+    game.standing_still("once Left and then Right were let go")
 
 
 def cpu_seconds(pgid):

@@ -1,5 +1,6 @@
-// The eight gem kinds: cut stones built from rings of facets, a disc, a pearl and a snowy mountain.
-// All share the top-left light, a gradient body and a dark rim so they read as one set.
+// The eight gem kinds: cut stones built from rings of facets, a pale disc, a ring and a snowy
+// mountain. All share the top-left light, a gradient body and a dark rim so they read as one set;
+// their colours stay apart under every common colour blindness, or their outlines do.
 #include "gems.h"
 
 #include <array>
@@ -122,7 +123,7 @@ Shader triangle() {
 
 Shader disc() {
   const Vec2 c{24, 24};
-  const Rgb base = rgb8(40, 215, 70);
+  const Rgb base = rgb8(235, 250, 215);  // pale jade, lighter than every other gem
   constexpr double RADIUS = 18.5, FACE = 13.5;
   return [=](Vec2 p) -> std::optional<Paint> {
     const Vec2 rel = p - c;
@@ -146,19 +147,24 @@ Shader disc() {
 }
 
 Shader dot() {
+  // A ring rather than a ball: round like a dot, but with a hole no other gem has, so that
+  // it stands apart by its outline wherever its colour is near another's.
   const Vec2 c{24, 24};
-  constexpr double R = 11;
+  constexpr double OUTER = 20, INNER = 11;
+  constexpr double MIDDLE = (OUTER + INNER) / 2, HALF = (OUTER - INNER) / 2;
   const Rgb base = rgb8(255, 70, 200);
   return [=](Vec2 p) -> std::optional<Paint> {
-    const Vec2 rel = (p - c) / R;
-    const double q = dot(rel, rel);
-    if (q > 1) return std::nullopt;
-    const Vec3 n{rel.x, rel.y, std::sqrt(1 - q)};
-    Rgb col = lit(base, n, 0.3, 0.9, 30);
-    // Pearly light thrown back at the lower right.
+    const Vec2 rel = p - c;
+    const double r = length(rel);
+    const double across = (r - MIDDLE) / HALF;  // -1 at the hole, 1 at the outside
+    if (std::abs(across) > 1) return std::nullopt;
+    const Vec2 dir = rel / std::max(r, 1e-6);
+    const Vec3 n{dir.x * across, dir.y * across, std::sqrt(1 - across * across)};
+    Rgb col = lit(base, n, 0.3, 0.9, 30) * body_gradient(p);
+    // Pearly light thrown back on the side away from the light.
     col = col + rgb8(255, 200, 240) *
-                    (0.25 * smoothstep(0.55, 1.0, std::sqrt(q)) * clamp01(rel.x + rel.y));
-    return Paint{rim(col, base, R * (1 - std::sqrt(q)))};
+                    (0.2 * smoothstep(0.3, 1.0, std::abs(across)) * clamp01((n.x + n.y) * 0.9));
+    return Paint{rim(col, base, HALF * (1 - std::abs(across)))};
   };
 }
 
@@ -236,8 +242,8 @@ Shader gem_shader(Gem gem) {
 namespace {
 // Where each gem catches the light most: a little star sits there.
 constexpr std::array<Vec2, GEM_KINDS> GLINTS{
-    {{13, 12}, {17, 11}, {17, 14}, {16, 15}, {20, 20}, {18, 20}, {21, 15}, {14, 11}}};
-constexpr std::array<double, GEM_KINDS> GLINT_SIZE{{7, 7, 7, 6, 4, 6, 5, 6}};
+    {{13, 12}, {17, 11}, {17, 14}, {16, 15}, {14, 13}, {18, 20}, {21, 15}, {14, 11}}};
+constexpr std::array<double, GEM_KINDS> GLINT_SIZE{{7, 7, 7, 6, 5, 6, 5, 6}};
 }  // namespace
 
 Image draw_gem(Gem gem) {

@@ -1,5 +1,5 @@
-// The title logo. The letters are built on a fine grid from the pixel font, their corners rounded
-// with distance fields, then bevelled, outlined and lit like the gems below them.
+// The title logo. The letters are built on a fine grid from a blocky alphabet of their own, their
+// corners rounded with distance fields, then bevelled, outlined and lit like the gems below them.
 #include "logo.h"
 
 #include <array>
@@ -21,6 +21,19 @@ constexpr double CORNER = 2.5, BEVEL = 3.6, INK_LINE = 3, GLOW_LINE = 1.6;
 constexpr std::array<Rgb, 7> LETTER_COLOURS{
     {rgb8(240, 50, 50), rgb8(255, 200, 20), rgb8(90, 220, 255), rgb8(50, 215, 80),
      rgb8(255, 80, 200), rgb8(70, 120, 255), rgb8(255, 135, 25)}};
+
+// The letters of the name on a 5 by 7 grid, from which the rounded logo letters are grown.
+constexpr std::array<Glyph, 7> LOGO_LETTERS{{
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+}};
+
+const Glyph& logo_letter(char c) { return find_glyph(LOGO_LETTERS, c, 'V'); }
 
 struct Grid {
   int w, h;
@@ -101,12 +114,12 @@ std::vector<bool> threshold(const Grid& g, double level) {
 bool in_letter(char c, Vec2 local) {
   const int col = static_cast<int>(std::floor(local.x)),
             row = static_cast<int>(std::floor(local.y));
-  if (glyph_pixel(c, col, row)) return true;
+  if (glyph_pixel(logo_letter(c), col, row)) return true;
   for (int r = row - 1; r <= row + 1; ++r) {
     for (int k = col - 1; k <= col + 1; ++k) {
-      if (!glyph_pixel(c, k, r)) continue;
+      if (!glyph_pixel(logo_letter(c), k, r)) continue;
       for (int dx : {-1, 1}) {
-        if (!glyph_pixel(c, k + dx, r + 1)) continue;
+        if (!glyph_pixel(logo_letter(c), k + dx, r + 1)) continue;
         const Vec2 a{k + 0.5, r + 0.5}, b{k + dx + 0.5, r + 1.5};
         if (sd_segment(local, a, b) < 0.5 + STROKE_GROWTH / BLOCK) return true;
       }
@@ -124,23 +137,23 @@ struct Logo {
 Logo build_logo() {
   Logo logo;
   int units = 0;
-  for (char c : NAME) units += glyph_width(c) + 1;
+  for (char c : NAME) units += glyph_width(logo_letter(c)) + 1;
   const double left = (TITLE_WIDTH - (units - 1) * BLOCK) / 2.0;
   const int w = TITLE_WIDTH * FINE, h = TITLE_HEIGHT * FINE;
   std::vector<bool> blocks(static_cast<size_t>(w) * h);
   double pen = left;
   for (char c : NAME) {
     logo.letter_left.push_back(pen);
-    logo.letter_right.push_back(pen + glyph_width(c) * BLOCK);
+    logo.letter_right.push_back(pen + glyph_width(logo_letter(c)) * BLOCK);
     const int x0 = static_cast<int>((pen - BLOCK) * FINE),
-              x1 = static_cast<int>((pen + (glyph_width(c) + 1) * BLOCK) * FINE);
+              x1 = static_cast<int>((pen + (glyph_width(logo_letter(c)) + 1) * BLOCK) * FINE);
     for (int y = 0; y < h; ++y) {
       for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
         const Vec2 local = Vec2{(x + 0.5) / FINE - pen, (y + 0.5) / FINE - TOP} / BLOCK;
         if (in_letter(c, local)) blocks[static_cast<size_t>(y) * w + x] = true;
       }
     }
-    pen += (glyph_width(c) + 1) * BLOCK;
+    pen += (glyph_width(logo_letter(c)) + 1) * BLOCK;
   }
   // Thicken the strokes and fill the inner steps, then round the outer corners.
   const std::vector<bool> closed = threshold(

@@ -1,5 +1,6 @@
 // The contact sheet: every picture enlarged on a grey ground with its id and name, a stretch of
-// brick wall to show it tiles, and a title screen and a play screen put together from the pictures.
+// brick wall to show it tiles, and the title screen, a play screen and the game-over screen put
+// together from the pictures where the game draws them.
 #include "sheet.h"
 
 #include <cctype>
@@ -67,60 +68,98 @@ const Image& by_name(const std::vector<Image>& pictures, std::string_view name) 
   return pictures.front();
 }
 
+void blit_number(Image& screen, const Image& digits, int value, Rect field) {
+  // As the game draws a number: left-aligned in its five-glyph field, the rest black.
+  const std::string text = std::to_string(value % 100000);
+  int x = field.x;
+  for (char c : text) {
+    Image one(GLYPH_SIZE, GLYPH_SIZE);
+    for (int yy = 0; yy < GLYPH_SIZE; ++yy) {
+      for (int xx = 0; xx < GLYPH_SIZE; ++xx)
+        one.at(xx, yy) = digits.at((c - '0') * GLYPH_SIZE + xx, yy);
+    }
+    blit(screen, one, x, field.y);
+    x += GLYPH_SIZE;
+  }
+}
+
+void blit_at(Image& screen, const Image& picture, Rect where) {
+  blit(screen, picture, where.x, where.y);
+}
+
+// The title screen as the game leaves it once the title has slid in: the credits in the middle
+// of the board area, the author figure on his way down and the start level under them.
 Image title_screen(const std::vector<Image>& pictures) {
   Image screen(SCREEN_WIDTH, SCREEN_HEIGHT);
   const Image& title = by_name(pictures, "title");
   const Image& credits = by_name(pictures, "credits");
   blit(screen, credits, (SCREEN_WIDTH - credits.width) / 2, (BOARD_HEIGHT - credits.height) / 2);
   blit(screen, title, (SCREEN_WIDTH - title.width) / 2, 0);
-  blit(screen, by_name(pictures, "author"), 300, 420);
-  blit(screen, by_name(pictures, "level"), 0, 592);
-  blit(screen, by_name(pictures, "numbers"), 48, 592);
+  blit(screen, by_name(pictures, "author"), 290, 430);
+  blit_at(screen, by_name(pictures, "level"), LEVEL_LABEL);
+  blit_number(screen, by_name(pictures, "numbers"), 1, LEVEL_NUMBER);
   return screen;
 }
 
-void blit_number(Image& screen, const Image& digits, int value, int x, int y) {
-  const std::string text = std::to_string(value);
-  for (char c : text) {
-    Image one(16, 16);
-    for (int yy = 0; yy < 16; ++yy) {
-      for (int xx = 0; xx < 16; ++xx) one.at(xx, yy) = digits.at((c - '0') * 16 + xx, yy);
-    }
-    blit(screen, one, x, y);
-    x += 16;
-  }
+constexpr int SHOWN_LEVEL = 16;  // from level 15 on all eight gem kinds come, and empty cells
+constexpr int SHOWN_COLUMN = 4;  // where the man stands, holding two gems
+constexpr int HELD_KIND = 6;
+
+// A board of level 16 some way in: all eight gems (kind 0 leaves a cell empty), now and then a
+// special, the bottom rows clear, and one cell bursting.
+int shown_kind(int col, int row) {
+  if (row > 7) return 0;
+  if (hash01(col, row, 3) < 1.0 / 40) return 9 + static_cast<int>(hash01(col, row, 4) * 3);
+  return static_cast<int>(hash01(col, row, 2) * 9);
+}
+
+// The man in his row with two gems, one either side, and the panel as the game draws it.
+void man_and_panel(Image& screen, const std::vector<Image>& pictures, bool happy) {
+  const Image& held = pictures[HELD_KIND - 1];
+  blit(screen, held, cell_x(SHOWN_COLUMN - 1), MAN_ROW_Y);
+  blit(screen, by_name(pictures, happy ? "happy" : "sad"), cell_x(SHOWN_COLUMN), MAN_ROW_Y);
+  blit(screen, held, cell_x(SHOWN_COLUMN + 1), MAN_ROW_Y);
+  const Image& digits = by_name(pictures, "numbers");
+  blit_at(screen, by_name(pictures, "level"), LEVEL_LABEL);
+  blit_number(screen, digits, SHOWN_LEVEL, LEVEL_NUMBER);
+  blit_at(screen, by_name(pictures, "score"), SCORE_LABEL);
+  blit_number(screen, digits, 1275, SCORE_NUMBER);
+  blit_at(screen, by_name(pictures, "lines"), LINES_LABEL);
+  blit_number(screen, digits, 12, LINES_NUMBER);
+  blit_at(screen, by_name(pictures, "need"), NEED_LABEL);
+  blit_number(screen, digits, 3 * SHOWN_LEVEL + 2, NEED_NUMBER);
+  blit_at(screen, by_name(pictures, "warning2"), WARNING_ICON);
 }
 
 Image play_screen(const std::vector<Image>& pictures) {
   Image screen(SCREEN_WIDTH, SCREEN_HEIGHT);
-  // The lower rows of a board in play: gems, a special or two and one explosion.
-  for (int row = 3; row < 11; ++row) {
+  for (int row = 0; row < 11; ++row) {
     for (int col = 0; col < 10; ++col) {
-      if (row < 6 && hash01(col, row, 1) < 0.5) continue;
-      int id = static_cast<int>(hash01(col, row, 2) * 8);
-      if (hash01(col, row, 3) > 0.95) id = 8 + static_cast<int>(hash01(col, row, 4) * 3);
-      if (row == 7 && col == 6) id = 12;
-      blit(screen, pictures[static_cast<size_t>(id)], col * 48, row * 48);
+      const int kind = shown_kind(col, row);
+      if (kind != 0)
+        blit(screen, pictures[static_cast<size_t>(kind - 1)], cell_x(col), cell_y(row));
     }
   }
-  blit(screen, by_name(pictures, "happy"), 4 * 48, 528);
-  blit(screen, pictures[1], 5 * 48, 528);
-  blit(screen, pictures[1], 6 * 48, 528);
-  blit(screen, by_name(pictures, "level"), 0, 592);
-  blit_number(screen, by_name(pictures, "numbers"), 12, 48, 592);
-  blit(screen, by_name(pictures, "lines"), 112, 592);
-  blit_number(screen, by_name(pictures, "numbers"), 34, 160, 592);
-  blit(screen, by_name(pictures, "score"), 224, 592);
-  blit_number(screen, by_name(pictures, "numbers"), 5790, 272, 592);
-  blit(screen, by_name(pictures, "warning3"), 384, 576);
-  blit(screen, by_name(pictures, "stopwatch"), 432, 576);
+  blit(screen, by_name(pictures, "explode1"), cell_x(6), cell_y(7));
+  man_and_panel(screen, pictures, true);
+  return screen;
+}
+
+// The end of that game: bricks over the whole board, the man sad, the panel as it was.
+Image game_over_screen(const std::vector<Image>& pictures) {
+  Image screen(SCREEN_WIDTH, SCREEN_HEIGHT);
+  for (int row = 0; row < 11; ++row) {
+    for (int col = 0; col < 10; ++col)
+      blit(screen, by_name(pictures, "brick"), cell_x(col), cell_y(row));
+  }
+  man_and_panel(screen, pictures, false);
   return screen;
 }
 
 }  // namespace
 
 Image draw_contact_sheet(const std::vector<Image>& pictures) {
-  Image sheet(SHEET_WIDTH, 2400);
+  Image sheet(SHEET_WIDTH, 3200);
   for (Rgb& p : sheet.pixels) p = GROUND;
   Flow flow;
   for (size_t i = 0; i < pictures.size(); ++i) {
@@ -130,7 +169,8 @@ Image draw_contact_sheet(const std::vector<Image>& pictures) {
   }
   flow.place(sheet, brick_wall(by_name(pictures, "brick")), "BRICK WALL");
   flow.place(sheet, title_screen(pictures), "TITLE SCREEN");
-  flow.place(sheet, play_screen(pictures), "PLAY SCREEN");
+  flow.place(sheet, play_screen(pictures), "PLAY SCREEN, LEVEL 16");
+  flow.place(sheet, game_over_screen(pictures), "GAME OVER");
   Image cropped(SHEET_WIDTH, flow.y + flow.row_height + MARGIN);
   blit(cropped, sheet, 0, 0);
   return cropped;

@@ -1,5 +1,7 @@
-// Pictures made of lettering. Panel labels and digits share one warm gradient with a dark shadow;
-// the credits sit between the title and the area where the gem creature bounces.
+// Pictures made of lettering, all in the one typeface in 2-pixel strokes. Panel labels and digits
+// share one warm gradient with a dark shadow and leave the bottom row of their 16 pixels empty, so
+// that the lowest line of the panel keeps off the window's edge; the credits sit between the title
+// and the area where the gem creature bounces.
 #include "texts.h"
 
 #include <array>
@@ -11,16 +13,22 @@ namespace {
 
 constexpr Rgb PANEL_TOP = rgb8(255, 250, 185), PANEL_BOTTOM = rgb8(255, 145, 25),
               PANEL_SHADOW = rgb8(120, 32, 0);
-constexpr TextStyle PANEL{1, 2, 1, PANEL_TOP, PANEL_BOTTOM, PANEL_SHADOW, 1, std::nullopt};
-constexpr TextStyle DIGITS{2, 2, 1, PANEL_TOP, PANEL_BOTTOM, PANEL_SHADOW, 1, std::nullopt};
-constexpr TextStyle LOADING{
-    2, 2, 1, rgb8(215, 235, 255), rgb8(90, 150, 255), rgb8(20, 30, 110), 1, std::nullopt};
+constexpr TextStyle PANEL{2, 2, PANEL_TOP, PANEL_BOTTOM, PANEL_SHADOW, 1};
+constexpr TextStyle LOADING{2, 2, rgb8(215, 235, 255), rgb8(90, 150, 255), rgb8(20, 30, 110), 1};
 
 }  // namespace
 
 Image draw_label(std::string_view word) {
   Image image(48, 16);
-  draw_text_centred(image, word, 24, 1, PANEL);
+  draw_text_centred(image, word, 24, 0, PANEL);
+  return image;
+}
+
+Image draw_field_label(std::string_view word) {
+  // The same few pixels between every label and its number, whatever the word's length.
+  constexpr int RIGHT_MARGIN = 4;
+  Image image(48, 16);
+  draw_text(image, word, image.width - RIGHT_MARGIN - text_width(word, PANEL), 0, PANEL);
   return image;
 }
 
@@ -28,21 +36,20 @@ Image draw_numbers() {
   Image image(160, 16);
   for (int d = 0; d < 10; ++d) {
     const char digit[2] = {static_cast<char>('0' + d), 0};
-    draw_text_centred(image, digit, 16 * d + 8, 1, DIGITS);
+    draw_text_centred(image, digit, 16 * d + 8, 0, PANEL);
   }
   return image;
 }
 
 Image draw_loading() {
   Image image(96, 16);
-  draw_text_centred(image, "LOADING...", 48, 1, LOADING);
+  draw_text_centred(image, "LOADING...", 48, 0, LOADING);
   return image;
 }
 
 void draw_caption(Image& image, std::string_view text, int x, int y) {
-  draw_text(
-      image, text, x, y,
-      TextStyle{1, 1, 1, rgb8(220, 222, 230), rgb8(160, 165, 180), std::nullopt, 1, std::nullopt});
+  draw_text(image, text, x, y,
+            TextStyle{1, 1, rgb8(220, 222, 230), rgb8(160, 165, 180), std::nullopt, 1});
 }
 
 namespace {
@@ -69,10 +76,9 @@ void paint_small_gem(Image& image, Gem gem, Vec2 at, double scale) {
 Image draw_congratulations() {
   Image image(192, 64);
   paint(image, gold_frame({96, 32}, {95.5, 31.5}, 8), 5);
-  const TextStyle line{2, 2,           1, rgb8(255, 255, 220), rgb8(255, 175, 40), rgb8(60, 10, 40),
-                       1, std::nullopt};
+  const TextStyle line{2, 2, rgb8(255, 255, 220), rgb8(255, 175, 40), rgb8(60, 10, 40), 1};
   draw_text_centred(image, "CONGRATULATIONS!", 96, 9, line);
-  const TextStyle big{3, 3, 1, WHITE, rgb8(120, 230, 255), rgb8(20, 20, 90), 2, std::nullopt};
+  const TextStyle big{3, 3, WHITE, rgb8(120, 230, 255), rgb8(20, 20, 90), 2};
   draw_text_centred(image, "YOU WIN", 97, 31, big);
   paint_small_gem(image, Gem::YELLOW, {9, 29}, 0.5);
   paint_small_gem(image, Gem::DIAMOND, {159, 29}, 0.5);
@@ -104,10 +110,9 @@ constexpr std::array<Control, 4> CONTROLS{{
 Image draw_credits() {
   Image image(CREDITS_WIDTH, CREDITS_HEIGHT);
   constexpr int MID = CREDITS_WIDTH / 2;
-  const TextStyle heading{3, 3, 1, WHITE, rgb8(130, 220, 255), rgb8(20, 40, 120), 1, std::nullopt};
+  const TextStyle heading{3, 3, WHITE, rgb8(130, 220, 255), rgb8(20, 40, 120), 1};
   draw_text_centred(image, "VANTRIK", MID, 4, heading);
-  const TextStyle credit{
-      2, 2, 1, rgb8(235, 235, 245), rgb8(170, 175, 200), rgb8(40, 40, 70), 1, std::nullopt};
+  const TextStyle credit{2, 2, rgb8(235, 235, 245), rgb8(170, 175, 200), rgb8(40, 40, 70), 1};
   draw_text_centred(image, "BY THE VANTRIK DEVELOPERS", MID, 36, credit);
   // A thin gold rule between who made it and how to play it.
   paint(
@@ -118,9 +123,8 @@ Image draw_credits() {
         return Paint{rgb8(255, 200, 80), clamp01(fade * 1.5)};
       },
       4);
-  const TextStyle key{2, 2,           1, rgb8(255, 250, 185), rgb8(255, 165, 30), rgb8(110, 30, 0),
-                      1, std::nullopt};
-  const TextStyle action{2, 2, 1, WHITE, rgb8(180, 215, 255), rgb8(30, 40, 100), 1, std::nullopt};
+  const TextStyle key{2, 2, rgb8(255, 250, 185), rgb8(255, 165, 30), rgb8(110, 30, 0), 1};
+  const TextStyle action{2, 2, WHITE, rgb8(180, 215, 255), rgb8(30, 40, 100), 1};
   const int dash = text_width("-", credit);
   int y = 78;
   for (const Control& c : CONTROLS) {

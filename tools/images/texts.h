@@ -14,10 +14,11 @@ constexpr int TITLE_WIDTH = 464;
 constexpr int TITLE_HEIGHT = 124;
 constexpr int CREDITS_GAP = 8;
 
-Image draw_label(std::string_view word);  // 48x16 panel label
-Image draw_numbers();                     // 160x16: digit d at x = 16 d
-Image draw_loading();                     // 96x16
-Image draw_congratulations();             // 192x64
+Image draw_label(std::string_view word);        // 48x16 label, centred
+Image draw_field_label(std::string_view word);  // 48x16 label of the number right after it
+Image draw_numbers();                           // 160x16: digit d at x = 16 d
+Image draw_loading();                           // 96x16
+Image draw_congratulations();                   // 192x64
 Image draw_credits();
 // A gem at AT, SCALE pixels a cell unit.
 void paint_small_gem(Image& image, Gem gem, Vec2 at, double scale);
