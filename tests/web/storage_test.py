@@ -9,14 +9,12 @@ Exits 77 (skipped) with the reason when the web build, Chromium or a tool is mis
 import copy
 import json
 import os
-import shutil
-import signal
 import sys
 import tempfile
-import time
 import urllib.request
 
-from web_test import HOME, PROGRESS, SKIP, Failure, Game, serve, skip
+from web_test import (HOME, PROGRESS, Failure, Game, chromium_or_skip, clean_up, limit_time,
+                      report_failure, serve)
 
 TEST_LIMIT = 240  # seconds for the whole test; ctest's own timeout is longer
 NOTE = "storage-note"  # the page's line about the progress it could not keep
@@ -231,29 +229,10 @@ def main():
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     web_build, screen_tool, data = sys.argv[1:]
-    missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
-               if not os.path.isfile(os.path.join(web_build, f))]
-    if missing:
-        skip(f"no web build in {web_build} (missing {', '.join(missing)}); "
-             "`make web` builds it with emscripten")
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    if chromium is None:
-        skip("Chromium is not installed (scripts/install-deps web installs it)")
-    if shutil.which("convert") is None:
-        skip("ImageMagick's convert is not installed")
-    try:
-        import websocket  # noqa: F401
-    except ImportError:
-        skip("the DevTools client python3-websocket is not installed")
-
+    chromium = chromium_or_skip(web_build)
     from cdp import Browser
 
-    def out_of_time(signum, frame):
-        raise Failure(f"the test took more than {TEST_LIMIT} s")
-
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.signal(signal.SIGTERM, out_of_time)
-    signal.alarm(TEST_LIMIT)
+    limit_time(TEST_LIMIT)
     server = serve(web_build)
     url = f"http://127.0.0.1:{server.server_port}/index.html"
     work = tempfile.mkdtemp(prefix="vantrik-web-")
@@ -274,21 +253,10 @@ def main():
         print("-- ok")
         return 0
     except (Failure, RuntimeError) as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        for browser in browsers:
-            print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]),
-                  file=sys.stderr)
-        if os.environ.get("E2E_KEEP"):
-            print(f"screenshots kept in {work}", file=sys.stderr)
-            work = None
+        work = report_failure(failure, browsers, work)
         return 1
     finally:
-        signal.alarm(0)
-        for browser in browsers:
-            browser.close()
-        server.shutdown()
-        if work:
-            shutil.rmtree(work, ignore_errors=True)
+        clean_up(browsers, server, work)
 
 
 if __name__ == "__main__":

@@ -615,19 +615,13 @@ def check_console(browser):
         raise Failure("the page reported:\n  " + "\n  ".join(bad[:20]))
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("web_build")
-    parser.add_argument("screen_tool")
-    parser.add_argument("data")
-    parser.add_argument("--measure", type=float, metavar="SECONDS",
-                        help="instead of the test, time the frames and the processor use")
-    args = parser.parse_args()
-
+def chromium_or_skip(web_build):
+    """The Chromium to run; skips (exit 77) with the reason when the web build, Chromium or a
+    tool the test needs is missing."""
     missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
-               if not os.path.isfile(os.path.join(args.web_build, f))]
+               if not os.path.isfile(os.path.join(web_build, f))]
     if missing:
-        skip(f"no web build in {args.web_build} (missing {', '.join(missing)}); "
+        skip(f"no web build in {web_build} (missing {', '.join(missing)}); "
              "`make web` builds it with emscripten")
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if chromium is None:
@@ -638,15 +632,55 @@ def main():
         import websocket  # noqa: F401
     except ImportError:
         skip("the DevTools client python3-websocket is not installed")
+    return chromium
 
-    from cdp import Browser
 
+def limit_time(seconds):
+    """A test that takes longer (or is stopped from outside) fails with a Failure."""
     def out_of_time(signum, frame):
-        raise Failure(f"the test took more than {TEST_LIMIT} s")
+        raise Failure(f"the test took more than {seconds} s")
 
     signal.signal(signal.SIGALRM, out_of_time)
     signal.signal(signal.SIGTERM, out_of_time)
-    signal.alarm(TEST_LIMIT)
+    signal.alarm(seconds)
+
+
+def report_failure(failure, browsers, work):
+    """Says what failed and what the pages said last; the work directory still to remove,
+    None when E2E_KEEP keeps it."""
+    print(f"FAIL: {failure}", file=sys.stderr)
+    for browser in browsers:
+        print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
+    if os.environ.get("E2E_KEEP"):
+        print(f"screenshots kept in {work}", file=sys.stderr)
+        return None
+    return work
+
+
+def clean_up(browsers, server, work):
+    """The time limit off, the browsers ended with everything they started, the server
+    stopped and the work directory removed (unless it is None)."""
+    signal.alarm(0)
+    for browser in browsers:
+        browser.close()
+    server.shutdown()
+    if work:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("web_build")
+    parser.add_argument("screen_tool")
+    parser.add_argument("data")
+    parser.add_argument("--measure", type=float, metavar="SECONDS",
+                        help="instead of the test, time the frames and the processor use")
+    args = parser.parse_args()
+
+    chromium = chromium_or_skip(args.web_build)
+    from cdp import Browser
+
+    limit_time(TEST_LIMIT)
     server = serve(args.web_build)
     work = tempfile.mkdtemp(prefix="vantrik-web-")
     browser = None
@@ -663,20 +697,10 @@ def main():
         print("-- ok")
         return 0
     except (Failure, RuntimeError) as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        if browser is not None:
-            print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
-        if os.environ.get("E2E_KEEP"):
-            print(f"screenshots kept in {work}", file=sys.stderr)
-            work = None
+        work = report_failure(failure, [browser] if browser is not None else [], work)
         return 1
     finally:
-        signal.alarm(0)
-        if browser is not None:
-            browser.close()
-        server.shutdown()
-        if work:
-            shutil.rmtree(work, ignore_errors=True)
+        clean_up([browser] if browser is not None else [], server, work)
 
 
 if __name__ == "__main__":
