@@ -286,8 +286,8 @@ mergeInto(LibraryManager.library, {
         then(error);
       };
       transaction.oncomplete = function() { answer(null); };
+      // A request that fails aborts the whole transaction: nothing is stored in part.
       transaction.onabort = function() { answer(transaction.error || new Error('aborted')); };
-      transaction.onerror = function(event) { event.preventDefault(); };
       var put_all = function() {
         for (var path in entries) files.put(entries[path], path);
       };
