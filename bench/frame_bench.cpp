@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "game/board.h"
 #include "game/clearing.h"
@@ -13,12 +14,14 @@
 #include "media/input.h"
 #include "support/harness.h"
 #include "support/temp_dir.h"
+#include "support/virtual_joystick.h"
 #include "title/title.h"
 
 namespace {
 constexpr long FRAMES_PER_RUN = 600;
 
-// Runs a frame loop for FRAMES_PER_RUN frames, then ends it with `quit_key`.
+// Runs a frame loop for FRAMES_PER_RUN frames, then ends it with `quit_key`, also in the
+// short sleeps of the game's end.
 void end_after_frames(int quit_key) {
   harness::each_frame(
       [quit_key](long frame) {
@@ -27,9 +30,13 @@ void end_after_frames(int quit_key) {
       [quit_key](unsigned) { harness::push_key(quit_key); });
 }
 
+// The title's only short sleeps wait for the pad's buttons to be let go: a key pushed there
+// would end the next run at once.
 void title_frames(benchmark::State& state) {
   for (auto _ : state) {
-    end_after_frames(KEY_ESCAPE);
+    harness::each_frame([](long frame) {
+      if (frame == FRAMES_PER_RUN) harness::push_key(KEY_ESCAPE);
+    });
     benchmark::DoNotOptimize(title_screen());
   }
   state.counters["frame"] =
@@ -51,6 +58,31 @@ void title_frames_unwatched(benchmark::State& state) {
   title_frames(state);
   watch_input_devices(INPUT_DEVICE_DIR);
 }
+
+// The title with a pad in use: watched and quiet, the pad is never looked at; unwatched,
+// the joystick subsystem restarts every two seconds to see whether it is still there.
+void title_frames_with_pad(benchmark::State& state, const char* watched_dir) {
+  std::string why = virtual_joystick::attach(2, 4, 1);
+  if (!why.empty()) return state.SkipWithError(why.c_str());
+  note_input_devices_changed(0);
+  harness::clock().now += DEVICES_SETTLE_MS;
+  look_for_joystick();
+  if (use_joystick == 0) return state.SkipWithError("the virtual pad was not taken up");
+  watch_input_devices(watched_dir);
+  title_frames(state);
+  virtual_joystick::detach();
+  note_input_devices_changed(1);
+  harness::clock().now += DEVICES_SETTLE_MS;
+  look_for_joystick();
+  watch_input_devices(INPUT_DEVICE_DIR);
+}
+
+void title_frames_pad_watched(benchmark::State& state) {
+  harness::TempDir quiet{"vantrik-bench"};
+  title_frames_with_pad(state, quiet.path().c_str());
+}
+
+void title_frames_pad_unwatched(benchmark::State& state) { title_frames_with_pad(state, ""); }
 
 // One look with nothing new, and one restart of the joystick subsystem.
 void look_for_joystick_quiet(benchmark::State& state) {
@@ -98,6 +130,8 @@ void draw_numbers(benchmark::State& state) {
 BENCHMARK(title_frames)->Unit(benchmark::kMillisecond);
 BENCHMARK(title_frames_watched)->Unit(benchmark::kMillisecond);
 BENCHMARK(title_frames_unwatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(title_frames_pad_watched)->Unit(benchmark::kMillisecond);
+BENCHMARK(title_frames_pad_unwatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(look_for_joystick_quiet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(joystick_restart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(game_frames)->Unit(benchmark::kMillisecond);
@@ -106,7 +140,8 @@ BENCHMARK(draw_numbers)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  harness::start_game(false);  // silent: the sounds' own thread is not the game's work
+  virtual_joystick::hold_library();  // before start-up; without it the pad benches skip
+  harness::start_game(false);        // silent: the sounds' own thread is not the game's work
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

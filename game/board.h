@@ -95,7 +95,8 @@ int random_piece();
 // man_happy = 1 exactly when rows 8 to 10 are empty, else 0.
 void update_man_mood();
 // A fresh board and counters for `level`, drawn, with "begin" played. The board starts with
-// rows 0 to `level` filled, from level 15 on rows 0 to level - 9, never the bottom two. The
+// rows 0 to `level` filled, from level 15 on rows 0 to level - 9, at most rows 0 to 9: row 10,
+// next to the man, always starts empty. The
 // man's hands, a freeze and the warning are cleared and drops_armed is 0, so the level's
 // first timer expiry brings no row. Score, man_column, drop_timer, game_done, the explosions
 // and the man row are the game loop's to reset.

@@ -17,13 +17,9 @@ struct ColumnEnd {
 };
 
 ColumnEnd scan_column(int column) {
-  ColumnEnd end{-1, EMPTY, EMPTY};
-  for (int r = 0; r < ROWS; r++) {
-    if (board[r][column] == EMPTY) continue;
-    end.second_kind = end.lowest_kind;
-    end.lowest_kind = board[r][column];
-    end.lowest_row = r;
-  }
+  ColumnEnd end{lowest_row(board, column), lowest_kind(column), EMPTY};
+  for (int r = end.lowest_row - 1; r >= 0 && end.second_kind == EMPTY; r--)
+    end.second_kind = board[r][column];
   return end;
 }
 
@@ -57,6 +53,17 @@ void check_level_end() {
   raise_level_reached(level + 1);
 }
 }  // namespace
+
+int lowest_row(const int (&cells)[ROWS][COLUMNS], int column) {
+  for (int r = BOTTOM_ROW; r >= 0; r--)
+    if (cells[r][column] != EMPTY) return r;
+  return -1;
+}
+
+int lowest_kind(int column) {
+  int row = lowest_row(board, column);
+  return row < 0 ? EMPTY : board[row][column];
+}
 
 void grab_gems(int column) {
   ColumnEnd end = scan_column(column);

@@ -1,6 +1,14 @@
 /** @file moves.h  The man's two moves: grabbing a run of like gems and throwing it back. */
 #pragma once
 
+#include "game/board.h"
+
+// The row of the lowest piece of `column` in `cells` (the board, or a copy of it): the one
+// nearest the man, holes skipped; -1 for an empty column.
+int lowest_row(const int (&cells)[ROWS][COLUMNS], int column);
+// The kind of the board's lowest piece in `column`, EMPTY for an empty column.
+int lowest_kind(int column);
+
 // Takes the unbroken run of one kind that ends at the column's lowest piece (a hole ends it)
 // into the man's hands, adding to what he holds, drawing each emptied cell, and plays "grab".
 // Plays the buzzer and changes nothing when the column is empty, its lowest piece is special

@@ -95,6 +95,8 @@ constexpr SoundEntry sound_catalogue[] = {
     {SOUND_GRAB, "grab", 1.5},         {SOUND_THROW, "throw", 1.5},
     {SOUND_BUZZER, "buzzer", 1.5},     {SOUND_APPLAUSE, "applause", 4.0},
 };
+// A new sound is a SOUND_ constant and a row above, a recipe in the sound generator's EFFECTS
+// (tools/sounds/effects.cpp), and a play_sound where the game makes it.
 constexpr int SOUND_COUNT = static_cast<int>(std::size(sound_catalogue));
 
 // ---- Music: data/sounds/<file>, Ogg Vorbis ------------------------------------------------
@@ -103,6 +105,7 @@ constexpr int MUSIC_TITLE = 0;       // the title screen's theme
 constexpr int MUSIC_FIRST_GAME = 1;  // a game draws one of the tracks from here on
 
 constexpr const char* music_files[] = {"hr_suds.ogg", "22drops.ogg", "citron.ogg", "2force.ogg"};
+// A new track is a file above and a song in the sound generator's TRACKS (tools/sounds/main.cpp).
 constexpr int MUSIC_COUNT = static_cast<int>(std::size(music_files));
 constexpr int MUSIC_GAME_TRACKS = MUSIC_COUNT - MUSIC_FIRST_GAME;
 

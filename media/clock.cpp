@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "media/display.h"
+#include "media/platform.h"
 
 namespace {
 unsigned library_ticks() { return SDL_GetTicks(); }
@@ -78,21 +79,17 @@ long long wall_clock_us() {
   return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-// In a browser tab the system's sleep only spins: the page is drawn and its input delivered
-// while the game waits in the library's delay, which hands the tab back to the browser.
-#ifdef __EMSCRIPTEN__
-constexpr bool SLEEP_ON_SYSTEM_CLOCK = false;
-#else
-constexpr bool SLEEP_ON_SYSTEM_CLOCK = true;
-#endif
-
 void sleep_out(unsigned start) {
   unsigned elapsed = frame_ticks() - start;
-  if (elapsed >= FRAME_MS) return;
-  if (sleep_fn == library_sleep && SLEEP_ON_SYSTEM_CLOCK)
+  unsigned left = elapsed >= FRAME_MS ? 0 : FRAME_MS - elapsed;
+  // A browser tab draws the page and delivers its input only while the game waits in the
+  // library's delay: a late frame waits there too, for nothing, so that the page answers.
+  if (sleep_fn == library_sleep && !frame_sleeps_on_system_clock()) return library_sleep(left);
+  if (left == 0) return;
+  if (sleep_fn == library_sleep)
     sleep_until_tick(start + FRAME_MS, elapsed);
   else
-    sleep_fn(FRAME_MS - elapsed);
+    sleep_fn(left);
 }
 }  // namespace
 

@@ -72,9 +72,10 @@ void drain_watch() {}
 int rescan_due(const DeviceNews& news) {
   bool settled = news.since_change >= DEVICES_SETTLE_MS;
   if (news.removed && settled) return 1;
+  // Unwatched, nothing tells that the pad in use went: the clock asks for it too.
+  if (!news.watched && news.since_look >= DEVICES_POLL_MS) return 1;
   if (news.pad_in_use) return 0;
-  if (news.added && settled) return 1;
-  return !news.watched && news.since_look >= DEVICES_POLL_MS ? 1 : 0;
+  return news.added && settled ? 1 : 0;
 }
 
 void watch_input_devices(const char* dir) {

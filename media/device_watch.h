@@ -7,8 +7,8 @@ constexpr const char* INPUT_DEVICE_DIR = "/dev/input";
 // A new device node gets its permissions from udev a moment after it appears, and one pad
 // makes several nodes: look only once the directory has been quiet this long.
 constexpr unsigned DEVICES_SETTLE_MS = 500;
-// Without a watch nothing says that a pad came, so the title looks this often while it has
-// none.
+// Without a watch nothing says that a pad came or went, so the title looks this often, with a
+// pad in use or without one.
 constexpr unsigned DEVICES_POLL_MS = 2000;
 
 // What is known when the title screen decides whether to look for a joystick afresh.
@@ -23,7 +23,8 @@ struct DeviceNews {
 
 // 1 when the joystick subsystem should be started afresh now: a node went away (it may be
 // the pad in use), or, with no pad in use, a node came, or, unwatched, DEVICES_POLL_MS have
-// passed; changes count only once they are DEVICES_SETTLE_MS old. Else 0.
+// passed since the last look, pad in use or not (only a look tells that it went); changes
+// count only once they are DEVICES_SETTLE_MS old. Else 0.
 int rescan_due(const DeviceNews& news);
 
 // Watches `dir` for device nodes ("event*", "js*") coming and going, replacing any earlier

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "media/data_dir.h"
+#include "media/platform.h"
 #include "media/sdl_access.h"
 #include "media/video_env.h"
 
@@ -62,13 +61,6 @@ void blit_and_push(SDL_Surface* picture, SDL_Rect* source, int x, int y) {
   push_rect(from_sdl(target));
 }
 
-void show_splash() {
-  const ImageEntry& splash = image_catalogue[IMG_PATIENCE];
-  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
-                (screen_height - splash.height) / 2);
-  present_pushes();  // the rest of the loading takes a while: show the splash now
-}
-
 // Without a usable display the library falls back to a driver that shows nothing, and the
 // game would run unseen for ever. Only a driver the player (or a test) chose is trusted.
 // True for such a fallback, with its name in `name`.
@@ -76,6 +68,8 @@ bool video_is_invisible(char (&name)[64]) {
   if (SDL_VideoDriverName(name, sizeof name) == nullptr) return false;
   return unasked_fallback_driver(std::getenv("SDL_VIDEODRIVER"), name);
 }
+
+constexpr int PICTURE_SIDE_LIMIT = 2048;  // the largest picture, the credits, is 440x264
 
 // Classic SDL 1.2's SDL_SetError knows only a few conversions (no %ld: "claims dxd pixels"),
 // so each message is formatted here and handed over whole.
@@ -88,8 +82,6 @@ bool video_is_invisible(char (&name)[64]) {
   SDL_SetError("%s", text);
 }
 
-constexpr int PICTURE_SIDE_LIMIT = 2048;  // the largest picture, the credits, is 440x264
-
 unsigned read_le(const unsigned char* bytes, int count) {
   unsigned v = 0;
   for (int i = count - 1; i >= 0; i--) v = v << 8 | bytes[i];
@@ -100,9 +92,17 @@ long signed_le32(const unsigned char* bytes) {
   return static_cast<long>(static_cast<int32_t>(read_le(bytes, 4)));
 }
 
-// Checks a BMP's header against the file's size and a sane size before the library sizes
-// its surface from it, so that a tiny file claiming a huge picture fails at once instead of
-// taking gigabytes. Leaves the file at its start; false with the library's error set.
+// The layout is built around the catalogue's sizes, and the drawing code places and erases
+// by them: a picture of another size is refused here, once, so nothing else measures it.
+bool has_catalogue_size(const SDL_Surface* picture, const ImageEntry& entry) {
+  if (entry.width == 0 || (picture->w == entry.width && picture->h == entry.height)) return true;
+  set_error("the picture is %dx%d pixels, not the %dx%d the game is laid out for", picture->w,
+            picture->h, entry.width, entry.height);
+  return false;
+}
+
+}  // namespace
+
 bool picture_header_fits(SDL_RWops* file) {
   unsigned char h[34] = {};
   long size = SDL_RWseek(file, 0, RW_SEEK_END);
@@ -133,69 +133,6 @@ bool picture_header_fits(SDL_RWops* file) {
   }
   return true;
 }
-
-// The layout is built around the catalogue's sizes, and the drawing code places and erases
-// by them: a picture of another size is refused here, once, so nothing else measures it.
-bool has_catalogue_size(const SDL_Surface* picture, const ImageEntry& entry) {
-  if (entry.width == 0 || (picture->w == entry.width && picture->h == entry.height)) return true;
-  set_error("the picture is %dx%d pixels, not the %dx%d the game is laid out for", picture->w,
-            picture->h, entry.width, entry.height);
-  return false;
-}
-
-#ifdef __EMSCRIPTEN__
-// A browser page has no window icon (the page's own icon stands for it), and emscripten's
-// SDL keeps no colour key in a pixel format, which the mask below reads.
-void set_window_icon() {}
-#else
-// Must come before the video mode is set. Without its icon the window only keeps the
-// desktop's default one, which is no reason to stop the game. The mask goes with it because
-// classic SDL 1.2 would otherwise show the icon's transparent colour as black.
-void set_window_icon() {
-  char path[1024];
-  std::snprintf(path, sizeof path, "%s/icons/vantrik.bmp", data_dir());
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  bool fits = file != nullptr && picture_header_fits(file);
-  SDL_Surface* icon = fits ? SDL_LoadBMP_RW(file, 1) : nullptr;
-  if (file != nullptr && !fits) SDL_RWclose(file);
-  if (icon == nullptr) {
-    SDL_ClearError();  // so that no later message shows this one's text
-    return;
-  }
-  SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 255, 0, 255));
-  std::vector<Uint8> mask(static_cast<size_t>((icon->w + 7) / 8 * icon->h));
-  icon_mask(icon, mask.data());
-  SDL_WM_SetIcon(icon, mask.data());
-  SDL_FreeSurface(icon);
-}
-
-Uint32 pixel_at(const SDL_Surface* surface, int x, int y) {
-  const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
-                   x * surface->format->BytesPerPixel;
-  switch (surface->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const Uint16*>(p);
-    case 3:
-      return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
-                                             : p[0] << 16 | p[1] << 8 | p[2];
-    default: return *reinterpret_cast<const Uint32*>(p);
-  }
-}
-#endif
-}  // namespace
-
-#ifndef __EMSCRIPTEN__
-void icon_mask(SDL_Surface* icon, Uint8* mask) {
-  const int row_bytes = (icon->w + 7) / 8;
-  std::memset(mask, 0, static_cast<size_t>(row_bytes * icon->h));
-  SDL_LockSurface(icon);
-  for (int y = 0; y < icon->h; y++)
-    for (int x = 0; x < icon->w; x++)
-      if (pixel_at(icon, x, y) != icon->format->colorkey)
-        mask[y * row_bytes + x / 8] |= static_cast<Uint8>(0x80 >> (x % 8));
-  SDL_UnlockSurface(icon);
-}
-#endif
 
 void start_video() {
   choose_video_settings();
@@ -231,6 +168,13 @@ void open_window() {
   SDL_WM_SetCaption("Vantrik!", "Vantrik");
 }
 
+void show_splash() {
+  const ImageEntry& splash = image_catalogue[IMG_PATIENCE];
+  blit_and_push(images[IMG_PATIENCE], nullptr, (screen_width - splash.width) / 2,
+                (screen_height - splash.height) / 2);
+  present_pushes();  // the rest of the loading takes a while: show the splash now
+}
+
 void load_images() {
   for (int id = 0; id < IMAGE_COUNT; id++) {
     char path[1024];
@@ -262,15 +206,9 @@ void load_images() {
   }
 }
 
-#ifdef __EMSCRIPTEN__
-extern "C" void web_show_ended();
-#endif
-
 void quit_library() {
   SDL_Quit();
-#ifdef __EMSCRIPTEN__
-  web_show_ended();  // a page cannot close its tab: it says that the game has ended
-#endif
+  show_run_ended();
 }
 
 LibraryVersion compiled_library_version() {

@@ -19,6 +19,8 @@ void open_window();  // 480x624 at 16 bits, caption "Vantrik!", icon title "Vant
 // splash shows once "warning1" is in. A missing or unreadable one, or one not of the catalogue's
 // size where the catalogue gives one: "PATH: can't load: ERROR".
 void load_images();
+// The loading splash, centred on what the window shows, and shown at once.
+void show_splash();
 void quit_library();  // shuts the library down; the last call of a run
 
 // The version of the multimedia library the game was compiled against.

@@ -6,6 +6,7 @@
 
 #include "media/clock.h"
 #include "media/device_watch.h"
+#include "media/platform.h"
 #include "media/sdl_access.h"
 
 // The key codes the game compares with are the library's own numbers, so a key event's sym
@@ -13,13 +14,7 @@
 static_assert(KEY_RETURN == SDLK_RETURN && KEY_ESCAPE == SDLK_ESCAPE && KEY_SPACE == SDLK_SPACE);
 static_assert(KEY_A == SDLK_a && KEY_K == SDLK_k && KEY_L == SDLK_l && KEY_P == SDLK_p &&
               KEY_Q == SDLK_q && KEY_S == SDLK_s && KEY_Z == SDLK_z);
-#ifndef __EMSCRIPTEN__
-// Emscripten's headers number the arrows and the last key SDL2's way; the browser build's
-// library.js delivers SDL 1.2's numbers, which its test checks by playing.
-static_assert(KEY_UP == SDLK_UP && KEY_DOWN == SDLK_DOWN && KEY_RIGHT == SDLK_RIGHT &&
-              KEY_LEFT == SDLK_LEFT);
-static_assert(KEY_NONE == SDLK_LAST, "no key the library reports can read as no action");
-#endif
+// The arrows' numbers and the last key's are checked where they differ: platform.cpp.
 
 int input_key = KEY_NONE;
 int use_joystick = 0;
@@ -142,7 +137,7 @@ void start_joystick() {
 void enable_key_repeat() { SDL_EnableKeyRepeat(100, 30); }
 
 void open_joystick() {
-  if (use_joystick == 1 && SDL_NumJoysticks() <= 0) {
+  if (use_joystick == 1 && joystick_count() <= 0) {
     warn_once("Warning - No joysticks.\n");
     use_joystick = 0;
   }
@@ -177,7 +172,7 @@ void look_for_joystick() {
     return;
   }
   // With nothing plugged in there is nothing to warn about, and a later look may find a pad.
-  if (SDL_NumJoysticks() <= 0) {
+  if (joystick_count() <= 0) {
     last_warning[0] = '\0';
     use_joystick = 0;
     return;
@@ -272,3 +267,5 @@ void wait_joystick_release() {
     if (!held) return;
   }
 }
+
+int game_runs() { return *zone_in_game; }

@@ -23,8 +23,9 @@ extern const unsigned char cursor_mask_bits[CURSOR_COUNT][CURSOR_BYTES];
 // loops right after the poll. Defined in input.cpp.
 extern int input_key;
 // 1 while joystick 0 is open and usable: 1 by start_joystick, 0 by it or open_joystick on any
-// failure; set afresh only by look_for_joystick, on the title screen. Read before every
-// joystick call.
+// failure. On the title screen each look of look_for_joystick sets it afresh (1 for a pad
+// that passes the checks, 0 when none is there any more); it never changes in a game. Read
+// before every joystick call.
 extern int use_joystick;
 
 // What the previous frame read from the joystick, so that only new presses count; one per
@@ -48,8 +49,9 @@ void create_cursors();  // the four cursors from the bits above, hot spot in the
 void close_joystick();  // closes device 0 when it is open; at shutdown
 
 // Once a title frame, before its poll: when the device watch says a pad may have come (with
-// none in use) or gone, restarts the joystick subsystem, whose device list is fixed while it
-// runs, and takes up device 0 with the start-up checks. A warning already printed for the
+// none in use) or gone, or, with no watch, every two seconds, restarts the joystick
+// subsystem, whose device list is fixed while it runs, and takes up device 0 with the
+// start-up checks. A warning already printed for the
 // same refusal is not repeated, and an empty device list is not reported. Never in a game.
 void look_for_joystick();
 
@@ -57,6 +59,8 @@ void look_for_joystick();
 // the game: the shell hands in &man_column and &in_game, as media/ includes nothing above it.
 // Until then both read as 0.
 void set_mouse_zone_source(const int* man_column, const int* in_game);
+// The in_game handed in above: 1 while a game runs, else 0.
+int game_runs();
 
 // Takes every waiting event and leaves the frame's one action in input_key (KEY_NONE first,
 // the last action wins): a key press gives its key code; a click above the man row gives

@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "media/clock.h"
 #include "media/data_dir.h"
+#include "media/display.h"
+#include "media/input.h"
+#include "media/platform.h"
 #include "media/sdl_access.h"
 
 int use_sound = 0;
@@ -70,6 +74,17 @@ void start_audio() {
   load_sounds();
   if (no_music) return;
   load_music();
+}
+
+void wait_for_sounds() {
+  if (use_sound == 0 || !sounds_still_arriving()) return;
+  clear_screen();
+  show_splash();
+  // What the player presses meanwhile is dropped: it was meant for a game not yet on screen.
+  while (sounds_still_arriving()) {
+    poll_input();
+    frame_sleep(FRAME_MS);
+  }
 }
 
 void play_sound(int sound) {

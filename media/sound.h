@@ -15,6 +15,11 @@ extern int no_music;
 // ends the process with "Couldn't load PATH: ERROR" and status 1.
 void start_audio();
 
+// Called before each game. On the desktop every sound is in from start-up, and this returns
+// at once. In a browser the sounds of a game arrive while the title shows: a game started
+// before they are in waits here on the loading splash, so that none of them is ever missing.
+void wait_for_sounds();
+
 // Plays a sound id once on the highest-numbered idle channel; with all 8 busy, on channel
 // rand() % 8, cutting off what plays there (a draw from the game's random sequence).
 // Nothing when use_sound is 0; the id is not checked.

@@ -13,7 +13,6 @@
 namespace {
 constexpr int ROOM_NUMERATOR = 4;  // the window may take four fifths of the desktop
 constexpr int ROOM_DENOMINATOR = 5;
-[[maybe_unused]] constexpr int COMPAT_PATCHLEVEL = 50;  // sdl12-compat: 1.2.50 on (the #if too)
 
 // Set by choose_video_settings when it chose the renderer, so that only our own choice
 // is ever withdrawn.
@@ -31,11 +30,11 @@ bool first_driver_is_x11(const char* list) {
 }  // namespace
 
 bool library_is_compat() {
-#if SDL_PATCHLEVEL >= 50
-  return SDL_Linked_Version()->patch >= COMPAT_PATCHLEVEL;
-#else
-  return false;
-#endif
+  // Headers below it (classic SDL's, emscripten's) say no before the library is asked.
+  if constexpr (SDL_PATCHLEVEL < SDL12_COMPAT_PATCHLEVEL)
+    return false;
+  else
+    return SDL_Linked_Version()->patch >= SDL12_COMPAT_PATCHLEVEL;
 }
 
 bool x11_expected(const char* video_driver, const char* display) {

@@ -9,8 +9,10 @@ constexpr const char* FRAMEBUFFER_VAR = "SDL_FRAMEBUFFER_ACCELERATION";
 constexpr const char* SCALE_METHOD_VAR = "SDL12COMPAT_SCALE_METHOD";
 constexpr const char* WINDOW_SCALING_VAR = "SDL12COMPAT_WINDOW_SCALING";
 
-// True when the library is sdl12-compat (SDL 1.2 over SDL2), both as compiled and as
-// loaded; the settings mean nothing to classic SDL 1.2.
+// sdl12-compat (SDL 1.2 over SDL2) numbers itself 1.2.50 and on; classic SDL 1.2 stays below.
+constexpr int SDL12_COMPAT_PATCHLEVEL = 50;
+// True when the library is sdl12-compat, both as compiled and as loaded; the settings mean
+// nothing to classic SDL 1.2.
 bool library_is_compat();
 
 // True when SDL2 will open its window on X11, which offers a native framebuffer, given the

@@ -34,6 +34,7 @@ int run_vantrik() {
     halt_music();  // the title music stops whichever way the title screen ended
     if (quit == 1) break;
     in_game = 1;
+    wait_for_sounds();
     play_game();
   }
   stop_keeping_progress_at_exit();

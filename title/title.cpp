@@ -1,7 +1,6 @@
 /** @file title.cpp  The title screen's frame loop. */
 #include "title/title.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "game/board.h"
@@ -10,12 +9,11 @@
 #include "media/display.h"
 #include "media/input.h"
 #include "media/sound.h"
+#include "title/wave.h"
 
 namespace {
-constexpr int REVEAL_STEP = 2;             // rows of the title that slide in per frame
-constexpr int WAVE_FROM = 500;             // the title waves once wave_clock reaches this
-constexpr double WAVE_SWING = 5.0;         // pixels to either side
-constexpr double WAVE_STEP_DEGREES = 5.0;  // from row to row and from frame to frame
+constexpr int REVEAL_STEP = 2;  // rows of the title that slide in per frame
+constexpr int WAVE_FROM = 500;  // the title waves once wave_clock reaches this
 // The author's cycle: hidden up to frame 1000, shown to 1499, then round again.
 constexpr int AUTHOR_SHOWS_AFTER = 1000;
 constexpr int AUTHOR_GONE_AFTER = 1499;
@@ -25,7 +23,6 @@ constexpr int AUTHOR_LIFT_SPREAD = 10;
 constexpr int AUTHOR_MAX_SIDE_SPEED = 2;  // pixels a frame sideways, 1 or 2
 constexpr int AUTHOR_MAX_FALL = 10;       // gravity adds 1 a frame up to this
 constexpr int AUTHOR_FIRST_DY_SPREAD = 6, AUTHOR_FIRST_DY_LOW = -3;  // -3 to 2 at first
-constexpr double PI = 3.141592653589793;
 
 struct TitleState {
   int title_reveal, wave_clock, author_timer;
@@ -40,11 +37,10 @@ int nonzero_speed() {
   return d;
 }
 
-// The x of title row `row` in a waving frame: centre + 5 sin of 5 * (wave_clock + row)
-// degrees, truncated towards zero.
+// The x of title row `row` in a waving frame: centre + its wave offset, truncated towards
+// zero.
 int wave_x(int centre, int wave_clock, int row) {
-  double a = WAVE_STEP_DEGREES * (wave_clock + row) * PI / 180.0;
-  return static_cast<int>(centre + WAVE_SWING * std::sin(a));
+  return static_cast<int>(centre + wave_offset(wave_clock, row));
 }
 
 void draw_title(const TitleState& t) {

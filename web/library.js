@@ -1,5 +1,18 @@
 /** @file library.js  What emscripten's own SDL 1.2 and SDL_mixer emulation leaves out or
- *  gets wrong for this game, filled in; each piece names the behaviour it answers. */
+ *  gets wrong for this game, filled in; each piece names the behaviour it answers.
+ *
+ *  How emscripten reads this file, for a C++ reader: each key of the object handed to
+ *  mergeInto is a function the game's C and C++ code can call by that name (an extern "C"
+ *  declaration there, as media/platform.cpp's web_show_ended), and it replaces the
+ *  emulation's function of the same name. Only what the game calls is linked in. `name__deps`
+ *  lists what `name` uses, so that it is linked too; a key starting with `$` is a JavaScript
+ *  object or helper of this file (called without the `$`), and `_name` is the game's own
+ *  function `name` as seen from here (`_malloc`, `_web_keep_home`). Arguments arrive as
+ *  numbers: a pointer is an offset into the game's memory, read through HEAPU8 (bytes) or
+ *  HEAP32 (32-bit words, at the offset divided by 4), and a char* is read with UTF8ToString.
+ *  The numbers given here that the C++ side relies on are checked there: the file handles'
+ *  layout by platform.cpp's static_asserts, the arrows' key numbers against media/input.h by
+ *  the web.arrow_keys test. */
 
 mergeInto(LibraryManager.library, {
   // The emulation's SDL_RWFromFile hands out a small index, not a structure: the
@@ -34,15 +47,21 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  SDL_RWFromFile__deps: ['$web_rwops', '$web_error'],
+  // A sound that arrives after the title, or a music track that streams from its own address,
+  // is not in the file system: its handle has no file, and the sound loader below finds it.
+  SDL_RWFromFile__deps: ['$web_rwops', '$web_error', '$PATH_FS'],
   SDL_RWFromFile: function(name_ptr, mode_ptr) {
     var name = UTF8ToString(name_ptr);
-    var stream;
+    var stream = null;
     try {
       stream = FS.open(name, 'r');
     } catch (e) {
-      web_error.set("Couldn't open " + name);
-      return 0;
+      var path = PATH_FS.resolve(name);
+      if (!(Module['vantrik_arrival'] && Module['vantrik_arrival'](path)) &&
+          !(Module['vantrik_stream'] && Module['vantrik_stream'](path))) {
+        web_error.set("Couldn't open " + name);
+        return 0;
+      }
     }
     if (!web_rwops.slots) web_rwops.make_slots();
     var rw = _malloc(web_rwops.SIZE);
@@ -60,10 +79,89 @@ mergeInto(LibraryManager.library, {
     var entry = SDL.rwops[rw];
     if (!entry) return;
     delete SDL.rwops[rw];
-    if (entry.stream) {
-      FS.close(entry.stream);
+    if (entry.stream !== undefined) {
+      if (entry.stream) FS.close(entry.stream);
       _free(rw);
     }
+  },
+
+  // The emulation's sound loader decodes what the file system holds and plays music from a
+  // copy of the whole file. Here a sound is decoded by Web Audio, to start at once when played,
+  // from the file system or, for a sound of a game, once it has arrived; the game waits for
+  // those before a game starts (web_sounds_ready). A music track, minutes long, plays from an
+  // <audio> element streaming from the track's own address, decoding as it goes.
+  $web_sounds__deps: ['$SDL'],
+  $web_sounds: {
+    waiting: 0,  // sounds loaded whose samples are not decoded yet
+    decode: function(webAudio, name, bytes) {
+      web_sounds.waiting++;
+      Promise.resolve(bytes).then(function(bytes) {
+        // Decoding takes the buffer over: the copy goes.
+        return SDL.audioContext['decodeAudioData'](bytes.slice().buffer);
+      }).then(function(samples) {
+        webAudio.decodedBuffer = samples;
+        var waiting = webAudio.onDecodeComplete;
+        webAudio.onDecodeComplete = undefined;
+        waiting.forEach(function(play) { play(); });
+        web_sounds.waiting--;
+      }, function(error) {
+        err("Couldn't load " + name + ': ' + error);
+        if (Module['vantrik_broken']) Module['vantrik_broken'](name);
+      });
+    },
+  },
+  Mix_LoadWAV_RW__deps: ['$SDL', '$PATH_FS', '$web_sounds', 'SDL_FreeRW'],
+  Mix_LoadWAV_RW: function(rw, freesrc) {
+    var entry = SDL.rwops[rw];
+    if (!entry) return 0;
+    var name = PATH_FS.resolve(entry.filename);
+    var stream = Module['vantrik_stream'] && Module['vantrik_stream'](name);
+    var record = {source: name, audio: undefined, webAudio: undefined};
+    if (stream) {
+      record.audio = new Audio();
+      record.audio.preload = 'none';  // nothing comes before the track is played
+      record.audio.src = stream;
+      // A track halted while it still streams in refuses the play it was asked for; any other
+      // refusal is worth a line.
+      record.audio.play = function() {
+        var playing = HTMLMediaElement.prototype.play.apply(this, arguments);
+        if (playing) {
+          playing.catch(function(error) {
+            if (error.name != 'AbortError') err('Vantrik: the music could not play: ' + error);
+          });
+        }
+        return playing;
+      };
+    } else if (SDL.audioContext) {
+      record.webAudio = {onDecodeComplete: []};
+      web_sounds.decode(record.webAudio, name,
+                        entry.stream ? FS.readFile(name) : Module['vantrik_arrival'](name));
+    } else {
+      return 0;
+    }
+    if (freesrc) _SDL_FreeRW(rw);
+    SDL.audios.push(record);
+    return SDL.audios.length - 1;
+  },
+  Mix_LoadMUS__deps: ['SDL_RWFromFile', 'Mix_LoadWAV_RW'],
+  Mix_LoadMUS: function(name_ptr) {
+    var rw = _SDL_RWFromFile(name_ptr, 0);
+    return rw ? _Mix_LoadWAV_RW(rw, 1) : 0;
+  },
+  // The first wait of a frame is the title's first frame, on the screen: the page is told,
+  // and fetches the sounds of a game only from then on.
+  SDL_Delay__deps: ['emscripten_sleep'],
+  SDL_Delay: function(ms) {
+    var shown = Module['vantrik_title_shown'];
+    if (ms > 0 && shown) {
+      Module['vantrik_title_shown'] = null;
+      shown();
+    }
+    _emscripten_sleep(ms);
+  },
+  web_sounds_ready__deps: ['$web_sounds'],
+  web_sounds_ready: function() {
+    return web_sounds.waiting == 0 ? 1 : 0;
   },
 
   // The emulation keeps one fixed error text and drops what SDL_SetError is given.
@@ -122,22 +220,15 @@ mergeInto(LibraryManager.library, {
   // SDL_EnableKeyRepeat do nothing. The game calls this once at start-up, before it reads a
   // key: the arrows get their SDL 1.2 codes, the browser's repeats are dropped, and the key
   // pressed last repeats while held, after `delay` ms and then every `interval` ms, as in
-  // SDL 1.2.
-  SDL_EnableKeyRepeat__deps: ['$SDL'],
+  // SDL 1.2. The page's on-screen buttons are held and repeat the same way.
+  SDL_EnableKeyRepeat__deps: ['$SDL', '$web_keys'],
   SDL_EnableKeyRepeat: function(delay, interval) {
     SDL.keyCodes[37] = 276;  // left
     SDL.keyCodes[38] = 273;  // up
     SDL.keyCodes[39] = 275;  // right
     SDL.keyCodes[40] = 274;  // down
-    var held = {code: 0, timer: 0};
-    var stop = function() {
-      clearTimeout(held.timer);
-      clearInterval(held.timer);
-      held.code = 0;
-    };
-    var repeat = function(code) {
-      SDL.events.push({type: 'keydown', keyCode: code, location: 0, preventDefault: function() {}});
-    };
+    web_keys.delay = delay;
+    web_keys.interval = interval;
     // Capturing on the window comes before the emulation's own listeners on the document.
     window.addEventListener('keydown', function(event) {
       if (event.repeat) {
@@ -145,27 +236,136 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         return;
       }
-      stop();
-      if (delay <= 0) return;
-      var code = held.code = event.keyCode;
-      held.timer = setTimeout(function() {
-        held.timer = setInterval(function() { repeat(code); }, interval);
-        repeat(code);
-      }, delay);
+      web_keys.hold(event.keyCode);
     }, true);
     window.addEventListener('keyup', function(event) {
-      if (event.keyCode == held.code) stop();
+      if (event.keyCode == web_keys.held) web_keys.stop();
     }, true);
-    window.addEventListener('blur', stop, true);
+    window.addEventListener('blur', function() { web_keys.stop(); }, true);
     return 0;
   },
 
-  // The emulation counts every slot of navigator.getGamepads() that is not undefined, and
-  // Chromium fills its empty slots with null: four joysticks that are not there. The browser
-  // build offers no joystick at all, since the emulation's reading of a pad is untried (no
-  // pad reaches a headless browser): none is counted, as on a desktop without one.
+  // Keys. The page cancels only the keys the game reads, and only without Ctrl, Alt or Meta:
+  // the browser's shortcuts, Tab and the function keys stay the browser's. Other keys still
+  // reach the game uncancelled (any key ends its pause, as on the desktop); keys with those
+  // modifiers never do, so that Ctrl+L reloads nothing into the start level. Once the game
+  // has ended, no key reaches it: the page's own button takes Return and Space.
+  $web_keys__deps: ['$SDL'],
+  $web_keys: {
+    // DOM key codes: Return, Escape, Space, A, K, L, P, Q, Z and the four arrows.
+    GAME: {13: 1, 27: 1, 32: 1, 65: 1, 75: 1, 76: 1, 80: 1, 81: 1, 90: 1,
+           37: 1, 38: 1, 39: 1, 40: 1},
+    ended: false,
+    delay: 0,
+    interval: 0,
+    held: 0,    // the DOM key code repeating while held, 0 for none
+    timer: 0,
+    sort: function(event) {
+      if (web_keys.ended || event.ctrlKey || event.altKey || event.metaKey) {
+        event.stopImmediatePropagation();
+        return;
+      }
+      // The emulation cancels every key it is given; this one it may see, not cancel.
+      if (!web_keys.GAME[event.keyCode])
+        Object.defineProperty(event, 'preventDefault', {value: function() {}});
+    },
+    stop: function() {
+      clearTimeout(web_keys.timer);
+      clearInterval(web_keys.timer);
+      web_keys.held = 0;
+    },
+    push: function(type, code) {
+      SDL.events.push({type: type, keyCode: code, location: 0, preventDefault: function() {}});
+    },
+    // A key that went down starts to repeat once held for the delay given, else the repeat's.
+    hold: function(code, delay) {
+      web_keys.stop();
+      if (web_keys.delay <= 0) return;
+      web_keys.held = code;
+      web_keys.timer = setTimeout(function() {
+        web_keys.timer = setInterval(function() { web_keys.push('keydown', code); },
+                                     web_keys.interval);
+        web_keys.push('keydown', code);
+      }, delay || web_keys.delay);
+    },
+    // The page's buttons: the same events as the key with that DOM code. A finger's tap
+    // lasts longer than a key's press, so a button starts to repeat only once plainly held.
+    TOUCH_DELAY: 300,
+    down: function(code) {
+      web_keys.push('keydown', code);
+      web_keys.hold(code, Math.max(web_keys.delay, web_keys.TOUCH_DELAY));
+    },
+    up: function(code) {
+      if (web_keys.held == code) web_keys.stop();
+      web_keys.push('keyup', code);
+    },
+  },
+  $web_keys__postset: "['keydown', 'keyup', 'keypress'].forEach(function(kind) {" +
+      "window.addEventListener(kind, web_keys.sort, true); });" +
+      "Module['web_key_down'] = web_keys.down; Module['web_key_up'] = web_keys.up;",
+
+  // Pads. The emulation asks the browser for its pads at every read of a button or an axis,
+  // counts Chromium's empty slots as pads, and has no hat. Here the browser is asked once per
+  // turn of the page's event loop, which is once per frame of the game; the connected pads
+  // are numbered from 0 without gaps; a standard-mapping pad's D-pad (its buttons 12 to 15)
+  // reads as hat 0 and no longer as buttons, as a desktop pad's D-pad does. A new press
+  // tries to start the sound, which the browser may or may not count as the player's gesture.
+  $web_pads__deps: ['$SDL', '$web_sound'],
+  $web_pads: {
+    DPAD: {12: 0x01, 13: 0x04, 14: 0x08, 15: 0x02},  // up, down, left, right as SDL's hat bits
+    list: null,   // this turn's connected pads
+    pressed: {},  // pad index -> how many buttons were held at the last reading
+    read: function() {
+      if (web_pads.list) return web_pads.list;
+      var all = navigator.getGamepads ? navigator.getGamepads() : [];
+      var list = web_pads.list = [];
+      for (var i = 0; i < all.length; i++) {
+        if (all[i] && all[i].connected !== false) list.push(all[i]);
+      }
+      queueMicrotask(function() { web_pads.list = null; });
+      web_pads.note_presses(list);
+      return list;
+    },
+    note_presses: function(list) {
+      var pressed = {};
+      var any_new = false;
+      list.forEach(function(pad) {
+        var held = pad.buttons.filter(function(b) { return b.pressed; }).length;
+        if (held > (web_pads.pressed[pad.index] || 0)) any_new = true;
+        pressed[pad.index] = held;
+      });
+      web_pads.pressed = pressed;
+      if (any_new) web_sound.start();
+    },
+    standard: function(pad) { return pad && pad.mapping == 'standard' && pad.buttons.length > 15; },
+    pad: function(joystick) { return web_pads.read()[joystick - 1]; },
+  },
+  $web_pads__postset: "SDL.getGamepads = web_pads.read;",
+
+  SDL_NumJoysticks__deps: ['$web_pads'],
   SDL_NumJoysticks: function() {
-    return 0;
+    return web_pads.read().length;
+  },
+  SDL_JoystickNumHats__deps: ['$web_pads'],
+  SDL_JoystickNumHats: function(joystick) {
+    return web_pads.standard(web_pads.pad(joystick)) ? 1 : 0;
+  },
+  SDL_JoystickGetHat__deps: ['$web_pads'],
+  SDL_JoystickGetHat: function(joystick, hat) {
+    var pad = web_pads.pad(joystick);
+    if (hat != 0 || !web_pads.standard(pad)) return 0;
+    var bits = 0;
+    for (var b in web_pads.DPAD) {
+      if (pad.buttons[b].pressed) bits |= web_pads.DPAD[b];
+    }
+    return bits;
+  },
+  SDL_JoystickGetButton__deps: ['$web_pads'],
+  SDL_JoystickGetButton: function(joystick, button) {
+    var pad = web_pads.pad(joystick);
+    if (!pad || button >= pad.buttons.length) return 0;
+    if (web_pads.standard(pad) && web_pads.DPAD[button]) return 0;
+    return pad.buttons[button].pressed ? 1 : 0;
   },
 
   // The emulation logs each call to the console, and the title screen stops the joystick
@@ -198,7 +398,8 @@ mergeInto(LibraryManager.library, {
       return level >= 10 && level <= 20 ? level : 0;
     },
 
-    // A short line under the game, which the player can read; '' takes it away.
+    // A short line along the top of the page, over whatever the layout puts there, which
+    // the player can read on any screen; '' takes it away.
     say: function(text) {
       var note = document.getElementById(web_home.NOTE_ID);
       if (!note && !text) return;
@@ -206,10 +407,10 @@ mergeInto(LibraryManager.library, {
         note = document.createElement('p');
         note.id = web_home.NOTE_ID;
         note.setAttribute('role', 'status');
-        note.style.cssText = 'color: #fc6; font: 14px sans-serif; margin: 8px 0;';
-        var canvas = Module['canvas'];
-        if (canvas && canvas.parentNode) canvas.parentNode.insertBefore(note, canvas.nextSibling);
-        else document.body.appendChild(note);
+        note.style.cssText = 'position: fixed; left: 0; right: 0; top: 0; z-index: 20;' +
+            'margin: 0; padding: 6px 12px; background: rgba(0, 0, 0, 0.85); color: #fc6;' +
+            'font: 14px sans-serif; text-align: center; pointer-events: none;';
+        document.body.appendChild(note);
       }
       note.textContent = text;
       note.style.display = text ? 'block' : 'none';
@@ -361,20 +562,94 @@ mergeInto(LibraryManager.library, {
   },
 
   // A page cannot end its tab: the page says that the game has ended instead.
+  web_show_ended__deps: ['$web_keys'],
   web_show_ended: function() {
+    web_keys.ended = true;
     if (Module['vantrik_ended']) Module['vantrik_ended']();
   },
 
-  // Until the page's first key or click the browser refuses to start music (its autoplay
-  // rule), and the emulation reports each refused track as stopped, so that the game asks
-  // again every frame. Until then the music counts as playing: the title's track is asked for
-  // once the player has pressed something.
-  $web_gesture: {seen: false},
-  $web_gesture__postset: "['keydown', 'mousedown', 'touchstart'].forEach(function(kind) {" +
-      "window.addEventListener(kind, function() { web_gesture.seen = true; }, true); });",
-  Mix_PlayingMusic__deps: ['$SDL', '$web_gesture'],
+  // Sound. Until the player's first gesture the browser refuses to start music (its
+  // autoplay rule), and the emulation reports each refused track as stopped, so that the game
+  // would ask again every frame: until then the music counts as playing, and the title's
+  // track is asked for once the browser allows it. Touchstart, which the emulation resumes
+  // the sound on, is no such gesture; touchend and pointerup are. The page's switches turn
+  // music and sound effects off and on (remembered in the browser), and a hidden page plays
+  // no music: while music may not play, it counts as playing and is held paused.
+  $web_sound__deps: ['$SDL', '$web_away'],
+  $web_sound: {
+    music_on: true,
+    effects_on: true,
+    held: null,  // the track paused because music may not play now
+    gesture: function() {
+      return navigator.userActivation ? navigator.userActivation.hasBeenActive : true;
+    },
+    start: function() {
+      if (SDL.audioContext && SDL.audioContext.state == 'suspended') {
+        SDL.audioContext.resume().catch(function() {});
+      }
+    },
+    music_allowed: function() { return web_sound.music_on && !document.hidden; },
+    // Holds or lets go of the playing track after a switch or a change of visibility.
+    update: function() {
+      var audio = SDL.music && SDL.music.audio;
+      if (!web_sound.music_allowed()) {
+        if (audio && !audio.paused) {
+          audio.pause();
+          web_sound.held = audio;
+        }
+      } else if (web_sound.held) {
+        if (web_sound.held == audio) audio.play().catch(function() {});
+        web_sound.held = null;
+      }
+    },
+    set: function(music, effects) {
+      web_sound.music_on = !!music;
+      web_sound.effects_on = !!effects;
+      web_sound.update();
+    },
+  },
+  $web_sound__postset: "['keydown', 'mousedown', 'pointerup', 'touchend', 'click'].forEach(" +
+      "function(kind) { window.addEventListener(kind, web_sound.start, true); });" +
+      "document.addEventListener('visibilitychange', web_sound.update);" +
+      "Module['web_set_sound'] = web_sound.set;" +
+      "(function(play) { SDL.playWebAudio = function(audio) { play(audio);" +
+      " if (!web_sound.effects_on && audio && audio.webAudioGainNode)" +
+      " audio.webAudioGainNode['gain']['value'] = 0; }; })(SDL.playWebAudio);",
+  // The title and the game loop ask this once a frame, which tells the page that a game's
+  // frames run (see web_away).
+  Mix_PlayingMusic__deps: ['$SDL', '$web_sound', '$web_away'],
   Mix_PlayingMusic: function() {
-    if (!web_gesture.seen) return 1;
+    web_away.frame();
+    if (!web_sound.gesture() || !web_sound.music_allowed()) return 1;
     return SDL.music.audio && !SDL.music.audio.paused ? 1 : 0;
   },
+
+  // Looking away. When the page is hidden or loses the focus while a game's frames run, the
+  // page presses the pause key for the player, once: the game shows its own pause, which the
+  // player's next key ends. Nothing is pressed on the title, during the level-end sequences
+  // (the pause comes at the first frame of play after them, if the player is still away), in
+  // the game's own pause or after the game has ended. A pause the page pressed counts as
+  // answered once the game's frames run again with the page in view.
+  $web_away__deps: ['$SDL', '$web_keys'],
+  $web_away: {
+    focused: true,
+    pressed: false,  // the page pressed the pause key and the game has not run since
+    away: function() { return document.hidden || !web_away.focused; },
+    // One frame of the title or of the game loop: never one of the pause or a sequence.
+    frame: function() {
+      if (!_web_in_game()) {
+        web_away.pressed = false;
+        return;
+      }
+      if (!web_away.away()) {
+        web_away.pressed = false;
+      } else if (!web_away.pressed) {
+        web_away.pressed = true;
+        web_keys.push('keydown', 80);
+        web_keys.push('keyup', 80);
+      }
+    },
+  },
+  $web_away__postset: "window.addEventListener('blur', function() { web_away.focused = false; });" +
+      "window.addEventListener('focus', function() { web_away.focused = true; });",
 });

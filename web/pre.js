@@ -3,7 +3,8 @@
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   // The progress file lives in the home directory, kept in IndexedDB between visits.
-  var home = ENV['HOME'] || '/home/web_user';
+  // The game and the page's tests find it in ENV.HOME.
+  var home = ENV['HOME'] = ENV['HOME'] || '/home/web_user';
   FS.mkdirTree(home);
   FS.mount(IDBFS, {}, home);
   addRunDependency('vantrik-home');
@@ -12,8 +13,6 @@ Module['preRun'].push(function() {
     removeRunDependency('vantrik-home');
   });
 });
-// Sounds are decoded by Web Audio when the game loads them, to start at once when played.
-// The music tracks, minutes long, play from <audio> elements, which decode as they go
-// instead of holding some 130 MB of samples.
+// The sound loader (library.js) decodes the sounds itself when the game loads them, and
+// streams the music: the package's sounds need no decoding as the page loads.
 Module['noAudioDecoding'] = true;
-Module['SDL_canPlayWithWebAudio'] = function(name) { return !/\.ogg$/.test(name); };

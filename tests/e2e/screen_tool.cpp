@@ -12,11 +12,11 @@
 #include "media/catalogue.h"
 #include "media/layout.h"
 #include "picture.h"
+#include "title/wave.h"
 
 namespace {
 constexpr int BOARD_ROWS = BOARD_AREA.h / TILE_SIZE, BOARD_COLUMNS = BOARD_AREA.w / TILE_SIZE;
-constexpr int WAVE_PERIOD = 72, WAVE_SWING = 5;
-constexpr double PI = 3.141592653589793;
+constexpr int SWING = static_cast<int>(WAVE_SWING);  // whole pixels either side
 
 std::string image_path(const std::string& data, const std::string& name) {
   return data + "/images/" + name + ".bmp";
@@ -92,7 +92,7 @@ int print_number(const Picture& shot, const std::string& data, int x, int y) {
 // Offsets at which one title row may stand for a wave phase; both neighbours of an exact
 // integer, since the sine of a whole turn comes out a hair either side of zero.
 std::set<int> wave_offsets(int phase, int row) {
-  double x = WAVE_SWING * std::sin(5.0 * (phase + row) * PI / 180.0);
+  double x = wave_offset(phase, row);
   return {static_cast<int>(std::floor(x - 1e-9)), static_cast<int>(std::floor(x + 1e-9))};
 }
 
@@ -100,15 +100,15 @@ std::set<int> wave_offsets(int phase, int row) {
 // looks the same at every offset tells nothing and comes back empty; one found nowhere, as {99}.
 std::vector<std::set<int>> row_offsets(const Picture& shot, const Picture& title, int left) {
   std::vector<std::set<int>> rows;
-  int inner = WAVE_SWING + 1;  // a moved row leaves its old edge pixels behind
+  int inner = SWING + 1;  // a moved row leaves its old edge pixels behind
   int width = title.width - 2 * inner;
   for (int r = 0; r < title.height; r++) {
     std::set<int> found;
-    for (int d = -WAVE_SWING; d <= WAVE_SWING; d++)
+    for (int d = -SWING; d <= SWING; d++)
       if (differing_pixels(shot, left + d + inner, r, title, inner, r, width, 1) * 100 <= width)
         found.insert(d);
     if (found.empty()) found.insert(99);
-    if (found.size() == 2 * WAVE_SWING + 1) found.clear();
+    if (found.size() == 2 * SWING + 1) found.clear();
     rows.push_back(found);
   }
   return rows;

@@ -93,14 +93,18 @@ long end_waits = 0;          // short sleeps of the wait after the end display
 // own, so the state seen after a paused frame is two game frames on.
 bool pause_shown = false;
 
+bool scripted = false;  // this run plays one scripted game (--gather-twelve) instead of seeded ones
+
 int draw(int below) { return static_cast<int>(input_rng() % static_cast<unsigned>(below)); }
 bool chance(int per_mille) { return draw(1000) < per_mille; }
 
 void fail(const char* what) {
   totals.failures++;
   if (messages++ >= MESSAGES_PER_GAME) return;
-  std::fprintf(stderr, "soak: invariant failed: seed %u, %s frame %ld: %s (replay: --seed %u)\n",
-               seed, phase == TITLE ? "title" : "game", frame, what, seed);
+  char replay[32];
+  std::snprintf(replay, sizeof replay, scripted ? "--gather-twelve" : "--seed %u", seed);
+  std::fprintf(stderr, "soak: invariant failed: seed %u, %s frame %ld: %s (replay: %s)\n", seed,
+               phase == TITLE ? "title" : "game", frame, what, replay);
 }
 
 void stick_rest() {
@@ -131,7 +135,8 @@ void check_state() {
       if (cell < EMPTY || cell > WILDCARD) return fail("a board cell holds no piece kind");
   if ((carried_kind == EMPTY) != (carried_count == 0))
     fail("the man's hands disagree: kind 0 must go with count 0");
-  if (carried_count < 0 || carried_count > ROWS) fail("the man holds more than a column can");
+  // Several grabs may gather more than a column holds; only a negative count is impossible.
+  if (carried_count < 0) fail("the man holds fewer than no pieces");
   if (carried_kind < EMPTY || carried_kind > LAST_GEM) fail("the man holds a special piece");
   if (man_column < 0 || man_column >= COLUMNS) fail("the man stands off the row");
   if (max_level < MIN_MAX_LEVEL || max_level > LAST_LEVEL) fail("max_level out of 10 to 20");
@@ -181,13 +186,6 @@ using Board = int[ROWS][COLUMNS];
 
 Snapshot before;             // the state when this game frame began
 bool before_is_set = false;  // false until the game's first frame has been seen
-
-// The row of a column's lowest piece, -1 for an empty column.
-int lowest_row(const Board& b, int column) {
-  for (int r = BOTTOM_ROW; r >= 0; r--)
-    if (b[r][column] != EMPTY) return r;
-  return -1;
-}
 
 // A grab: the lowest run of the kind the man now holds, gone from his column and nothing else.
 bool grab_explains(const Board& after) {
@@ -295,6 +293,9 @@ bool before_in_pause = false;  // `before` was taken in a paused frame
 
 void check_frame() {
   if (before_is_set) {
+    // One frame makes one grab at most, and a grab takes at most a column's height.
+    if (carried_count > before.carried_count + ROWS)
+      fail("one frame put more than a column's height into the man's hands");
     check_level_reached();
     if (!before_in_pause) check_moves();
   }
@@ -305,13 +306,6 @@ void check_frame() {
 }
 
 // --- the player ---------------------------------------------------------------------------
-
-// The kind of the lowest piece of a column (the one nearest the man), 0 for none.
-int lowest_kind(int column) {
-  for (int r = BOTTOM_ROW; r >= 0; r--)
-    if (board[r][column] != EMPTY) return board[r][column];
-  return EMPTY;
-}
 
 // Whether throwing what the man holds at `column` makes a line, and whether grabbing at it
 // takes anything: asked of the game's own moves, then taken back, so that the player follows
@@ -437,7 +431,40 @@ void play_at_random() {
   }
 }
 
+// --- a scripted game ------------------------------------------------------------------------
+
+// Three columns each end in a run of four blue gems; the man takes all three runs, twelve
+// gems, and throws them into the emptied column, where eleven fit and make a line. The rules
+// allow it, so the checks must pass it.
+struct ScriptStep {
+  long frame;
+  int key;
+};
+constexpr ScriptStep GATHER_TWELVE[] = {{2, KEY_DOWN},  {3, KEY_LEFT},   {4, KEY_DOWN},
+                                        {5, KEY_RIGHT}, {6, KEY_RIGHT},  {7, KEY_DOWN},
+                                        {8, KEY_UP},    {10, KEY_ESCAPE}};
+constexpr long SCRIPT_END = 10;
+constexpr int GATHERED = 12;
+int most_held = 0;  // the most the man held in the scripted game
+
+void lay_out_three_runs() {
+  for (auto& row : board)
+    for (int& cell : row) cell = EMPTY;
+  for (int c = man_column - 1; c <= man_column + 1; c++)
+    for (int r = 0; r < GATHERED / 3; r++) board[r][c] = GEM_BLUE;
+  before = snapshot();  // the script's own change, not a move the checks should explain
+}
+
+void scripted_input() {
+  if (frame == 1) lay_out_three_runs();
+  if (carried_count > most_held) most_held = carried_count;
+  for (const ScriptStep& step : GATHER_TWELVE)
+    if (step.frame == frame) return push_key(step.key);
+  if (frame > SCRIPT_END) push_key(KEY_RETURN);  // past the game's end
+}
+
 void game_input() {
+  if (scripted) return scripted_input();
   if (frame >= GAME_FRAME_LIMIT) {
     if (frame == GAME_FRAME_LIMIT) fail("the game did not end within the frame limit");
     if (frame > GAME_FRAME_LIMIT + HUNG_AFTER) {
@@ -462,6 +489,7 @@ void game_input() {
 }
 
 void title_input() {
+  if (scripted) return push_key(KEY_RETURN);
   if (frame >= TITLE_FRAME_LIMIT) {
     if (frame == TITLE_FRAME_LIMIT) fail("the title screen was not left");
     return push_key(KEY_RETURN);
@@ -662,6 +690,7 @@ struct Options {
   unsigned first_seed = 1;
   int jobs = 1;
   bool replay = false;
+  bool gather_twelve = false;
 };
 
 Options read_options(int argc, char** argv) {
@@ -678,11 +707,16 @@ Options read_options(int argc, char** argv) {
       o.first_seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
       o.games = 1;
       o.replay = true;
+    } else if (std::strcmp(argv[i], "--gather-twelve") == 0) {
+      o.games = 1;
+      o.gather_twelve = true;
     } else {
       std::fprintf(stderr,
-                   "usage: soak [--games N] [--first-seed S] [--jobs J] | --seed S\n"
+                   "usage: soak [--games N] [--first-seed S] [--jobs J] | --seed S | "
+                   "--gather-twelve\n"
                    "  plays N games with seeds S, S+1, ... (10000 from 1), in J processes;\n"
-                   "  --seed plays the one game of that seed again\n");
+                   "  --seed plays the one game of that seed again; --gather-twelve plays a\n"
+                   "  scripted game in which the man holds twelve gems\n");
       std::exit(2);
     }
   }
@@ -709,8 +743,10 @@ void play_share(const Options& options, long first, long step) {
   setup();
   have_joystick = use_joystick == 1;
   set_push_recorder(check_push);
+  scripted = options.gather_twelve;
   for (long g = first; g < options.games; g += step) {
     play_one(options.first_seed + static_cast<unsigned>(g));
+    if (scripted && most_held != GATHERED) fail("the scripted game did not gather twelve");
     quit_through_progress_file();
     if (options.replay)
       std::printf("seed %u: started at level %d, %ld game frames, ended at level %d\n", seed,

@@ -1,14 +1,12 @@
 /** @file loaded_sdl2.h  Test support: the SDL2 library that sdl12-compat has loaded into the
- *  process, and its functions by name, for the tests that look beneath the 1.2 API. */
+ *  process, and its functions by name, for the tests that look beneath the 1.2 API; there is
+ *  one only when media/video_env.h's library_is_compat(). */
 #pragma once
 
 #include <SDL.h>
 #include <dlfcn.h>
 
 namespace loaded_sdl2 {
-
-// True when the SDL 1.2 library is sdl12-compat, which reports 1.2.50 and later.
-inline bool library_is_compat() { return SDL_Linked_Version()->patch >= 50; }
 
 // Only the copy already in the process will do: a second SDL2 would know nothing of the
 // first one's window and devices. nullptr when none is loaded.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "media/video_env.h"
 #include "support/loaded_sdl2.h"
 
 namespace shown_window {
@@ -51,7 +52,7 @@ Sdl2Surface* shown_surface(Sdl2& sdl2) {
 }  // namespace
 
 std::string unavailable_reason() {
-  if (!loaded_sdl2::library_is_compat())
+  if (!library_is_compat())
     return "the SDL 1.2 library is the classic one, which keeps no picture of its own";
   Sdl2 sdl2{};
   if (!bind(sdl2)) return "sdl12-compat runs without a loaded SDL2 library";

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "media/video_env.h"
 #include "support/loaded_sdl2.h"
 
 namespace virtual_joystick {
@@ -45,7 +46,7 @@ bool bind(void* library) {
 }  // namespace
 
 std::string unavailable_reason() {
-  if (!loaded_sdl2::library_is_compat())
+  if (!library_is_compat())
     return "the SDL 1.2 library is the classic one, which has no virtual joystick";
   void* library = loaded_sdl2::library();
   if (library == nullptr) return "sdl12-compat runs without a loaded SDL2 library";

@@ -41,7 +41,9 @@ constexpr RuleCase RULES[] = {
     {"unwatched, two seconds without a pad", {0, 0, 0, 0, 0, POLL}, 1},
     {"unwatched, not yet two seconds", {0, 0, 0, 0, 99999, POLL - 1}, 0},
     {"unwatched, told of a new device", {0, 0, 1, 0, SETTLE, 0}, 1},
-    {"unwatched, pad in use: the clock never asks", {1, 0, 0, 0, 99999, 99999}, 0},
+    {"unwatched, pad in use, two seconds: only a look tells it went", {1, 0, 0, 0, 0, POLL}, 1},
+    {"unwatched, pad in use, not yet two seconds", {1, 0, 0, 0, 99999, POLL - 1}, 0},
+    {"unwatched, pad in use, told of a new device", {1, 0, 1, 0, SETTLE, 0}, 0},
     {"unwatched, pad in use, told it went", {1, 0, 0, 1, SETTLE, 0}, 1},
 };
 }  // namespace
@@ -136,7 +138,9 @@ TEST(DeviceWatchMissing, AMissingDirectoryLeavesTheClockToAskEveryTwoSeconds) {
   EXPECT_EQ(take_rescan_due(0), 1);
   harness::clock().now += POLL - 1;
   EXPECT_EQ(take_rescan_due(0), 0);
-  EXPECT_EQ(take_rescan_due(1), 0) << "a pad in use is not disturbed";
+  EXPECT_EQ(take_rescan_due(1), 0) << "a pad in use was looked at before two seconds";
+  harness::clock().now += 1;
+  EXPECT_EQ(take_rescan_due(1), 1) << "a pad in use is never looked at again";
 }
 
 // ---- The library restarted by the title screen ----
@@ -327,4 +331,40 @@ TEST(PadRemoved, KeyboardGoesOnAndTheTitleTakesThePadUpAgain) {
   harness::each_frame([](long) { harness::push_key(KEY_ESCAPE); },
                       [](unsigned) { virtual_joystick::set_button(0, 0); });
   EXPECT_EQ(title_screen(), 0);
+}
+
+// Where no directory is watched, nothing tells the title that the pad in use went or came
+// back: its look every two seconds finds both, and the pad that came back plays.
+TEST(PadRemovedUnwatched, TheTitleLetsItGoAndTakesItUpAgainWithinTwoSeconds) {
+  std::string why = virtual_joystick::attach(2, 4, 1);
+  if (!why.empty()) GTEST_SKIP() << why;
+  harness::capture_stderr([] { harness::start_game(false); });
+  ASSERT_EQ(use_joystick, 1);
+  watch_input_devices("");
+  ASSERT_EQ(input_devices_watched(), 0);
+  constexpr long PULLED = 3, BACK = 60, LOOK_FRAMES = POLL / FRAME_MS;
+  long let_go = -1, taken_up = -1;
+  harness::each_frame(
+      [&](long frame) {
+        if (frame == PULLED) virtual_joystick::detach();
+        if (frame == BACK) {
+          ASSERT_EQ(virtual_joystick::attach(2, 4, 1), "");
+        }
+        if (frame > PULLED && use_joystick == 0 && let_go < 0) let_go = frame;
+        if (frame > BACK && use_joystick == 1 && taken_up < 0) {
+          taken_up = frame;
+          virtual_joystick::set_button(0, 1);  // the pad that came back starts the game
+        }
+        if (frame == 200) harness::push_key(KEY_ESCAPE);
+      },
+      [](unsigned) { virtual_joystick::set_button(0, 0); });
+  int outcome = -1;
+  std::string printed = harness::capture_stderr([&] { outcome = title_screen(); });
+  harness::stop_frames();
+  ASSERT_GT(let_go, 0) << "the title never let the pulled pad go";
+  EXPECT_LE(let_go - PULLED, LOOK_FRAMES + 1);
+  ASSERT_GT(taken_up, 0) << "the title never took the pad up again";
+  EXPECT_LE(taken_up - BACK, LOOK_FRAMES + 1);
+  EXPECT_EQ(outcome, 0) << "button 0 of the pad that came back did not start a game";
+  EXPECT_EQ(printed, "");
 }

@@ -276,13 +276,6 @@ struct Plan {
   }
 };
 
-// The kind of the lowest piece of a column, 0 for none.
-int lowest_kind(int column) {
-  for (int r = BOTTOM_ROW; r >= 0; r--)
-    if (board[r][column] != EMPTY) return board[r][column];
-  return EMPTY;
-}
-
 // Tries every grab (or none, when he holds something) followed by every throw, with the
 // game's own moves on the live state, and keeps the one that makes most lines and points
 // for the fewest steps. With no line to be had, he gathers more of the kind he holds, or

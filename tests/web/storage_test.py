@@ -10,11 +10,9 @@ import copy
 import json
 import os
 import sys
-import tempfile
 import urllib.request
 
-from web_test import (HOME, PROGRESS, Failure, Game, chromium_or_skip, clean_up, limit_time,
-                      report_failure, serve)
+from web_test import PROGRESS, Failure, Game, run_test
 
 TEST_LIMIT = 240  # seconds for the whole test; ctest's own timeout is longer
 NOTE = "storage-note"  # the page's line about the progress it could not keep
@@ -22,13 +20,13 @@ NOTE = "storage-note"  # the page's line about the progress it could not keep
 # What the stored progress file holds, read from IndexedDB itself (null when none).
 STORED = f"""new Promise(function(done) {{
   indexedDB.databases().then(function(all) {{
-    if (!all.some(function(d) {{ return d.name == '{HOME}'; }})) return done(null);
-    var request = indexedDB.open('{HOME}');
+    if (!all.some(function(d) {{ return d.name == ENV.HOME; }})) return done(null);
+    var request = indexedDB.open(ENV.HOME);
     request.onerror = function() {{ done('error: ' + request.error); }};
     request.onsuccess = function() {{
       var db = request.result;
       if (!db.objectStoreNames.contains('FILE_DATA')) {{ db.close(); return done(null); }}
-      var get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('{PROGRESS}');
+      var get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get({PROGRESS});
       get.onsuccess = function() {{
         db.close();
         done(get.result ? new TextDecoder().decode(get.result.contents) : null);
@@ -42,16 +40,17 @@ STORED = f"""new Promise(function(done) {{
 def save_as_the_game(page, text):
     """What the game does when a finished level raises the level reached: the progress file
     written, then kept (the same two steps as the game's own save)."""
-    page.evaluate(f"FS.writeFile('{PROGRESS}', {json.dumps(text)}); _web_keep_home(); true")
+    page.evaluate(f"FS.writeFile({PROGRESS}, {json.dumps(text)}); _web_keep_home(); true")
 
 
 def note(page):
     """The page's line about the progress, as the player sees it: '' when none shows."""
     return page.evaluate(
         f"(function() {{ var n = document.getElementById('{NOTE}');"
-        " if (!n || !n.offsetParent) return '';"
+        " if (!n || getComputedStyle(n).display == 'none') return '';"
         " var r = n.getBoundingClientRect();"
-        " return r.bottom <= innerHeight && r.right <= innerWidth ? n.textContent : '(off the page)';"
+        " var seen = r.height > 0 && r.top >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;"
+        " return seen ? n.textContent : '(off the page)';"
         " })()")
 
 
@@ -126,14 +125,14 @@ def full_storage(game, origin):
 # Another connection keeps a write transaction on the game's store open, request after
 # request, until told to stop: every store of the game waits behind it meanwhile.
 HOLD_STORE = f"""new Promise(function(done) {{
-  var request = indexedDB.open('{HOME}');
+  var request = indexedDB.open(ENV.HOME);
   request.onerror = function() {{ done('error: ' + request.error); }};
   request.onsuccess = function() {{
     var db = request.result;
     var files = db.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
     window.holding_store = true;
     (function again() {{
-      if (window.holding_store) files.get('{PROGRESS}').onsuccess = again;
+      if (window.holding_store) files.get({PROGRESS}).onsuccess = again;
       else db.close();
     }})();
     done('held');
@@ -229,34 +228,19 @@ def main():
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     web_build, screen_tool, data = sys.argv[1:]
-    chromium = chromium_or_skip(web_build)
-    from cdp import Browser
 
-    limit_time(TEST_LIMIT)
-    server = serve(web_build)
-    url = f"http://127.0.0.1:{server.server_port}/index.html"
-    work = tempfile.mkdtemp(prefix="vantrik-web-")
-    browsers = []
-    try:
+    def body(start_browser, url, work):
         # Each group of parts in a browser of its own, on a profile of its own.
         origin = origin_of(url)
         for parts in ((lambda g: full_storage(g, origin), slow_storage),
                       (lambda g: two_tabs(g, url),), (lambda g: cleared_site_data(g, origin),)):
-            browser = Browser(chromium, 30)
-            browsers.append(browser)
-            game = Game(browser, url, screen_tool, data, work)
+            game = Game(start_browser(), url, screen_tool, data, work)
             for part in parts:
                 part(game)
-            check_console(browser)
-            browser.close()
-            browsers.remove(browser)
+            check_console(game.browser)
         print("-- ok")
-        return 0
-    except (Failure, RuntimeError) as failure:
-        work = report_failure(failure, browsers, work)
-        return 1
-    finally:
-        clean_up(browsers, server, work)
+
+    return run_test(web_build, TEST_LIMIT, "vantrik-web-", body)
 
 
 if __name__ == "__main__":

@@ -22,8 +22,8 @@ import time
 
 SKIP = 77
 TEST_LIMIT = 240  # seconds for the whole test; ctest's own timeout is longer
-HOME = "/home/web_user"  # the home directory the game sees in the browser
-PROGRESS = HOME + "/.vantrik"
+# The progress file in the page's file system, under the home directory web/pre.js chose.
+PROGRESS = "ENV.HOME + '/.vantrik'"
 WIDTH, HEIGHT = 480, 624
 
 # Keys as Chromium's input takes them: key, code, Windows key code, text.
@@ -184,7 +184,10 @@ class Game:
 
     def load(self):
         self.browser.call("Page.navigate", url=self.url)
-        started = time.monotonic()
+        return self.show_title(time.monotonic())
+
+    def show_title(self, started):
+        """Waits for the page's canvas and the title on it; the seconds since `started`."""
         self.wait_for("the page's canvas", 30, lambda: self.browser.evaluate(
             "document.readyState == 'complete' && !!document.getElementById('canvas')"))
         # Where the canvas stands on the page, which the screenshots take their areas from.
@@ -256,6 +259,12 @@ class Game:
         self.snap()
         return self.read("board")
 
+    def changes_board(self, what, action, *args):
+        """The action changes the board within 10 s."""
+        before = self.board()
+        action(*args)
+        self.wait_for(f"the {what} to change the board", 10, lambda: self.board() != before)
+
     def press(self, name):
         self.browser.key(*KEYS[name])
 
@@ -309,13 +318,13 @@ class Game:
     def stored_progress(self):
         """The progress file as the page's file system holds it; None when there is none."""
         return self.browser.evaluate(
-            f"(function() {{ try {{ return FS.readFile('{PROGRESS}', {{encoding: 'utf8'}}); }}"
+            f"(function() {{ try {{ return FS.readFile({PROGRESS}, {{encoding: 'utf8'}}); }}"
             " catch (e) { return null; } })()")
 
     def store_progress(self, text):
         """What an earlier visit would have left: the file, copied to IndexedDB."""
         self.browser.evaluate(
-            f"new Promise(function(done) {{ FS.writeFile('{PROGRESS}', {json.dumps(text)});"
+            f"new Promise(function(done) {{ FS.writeFile({PROGRESS}, {json.dumps(text)});"
             " FS.syncfs(false, function(e) { done(e ? String(e) : 'ok'); }); })")
 
 
@@ -404,12 +413,8 @@ def play(game):
     check_rollovers(game)
 
     print("-- a grab takes gems from the column above the man, a throw puts gems back")
-    before = game.board()
-    game.press("Down")
-    game.wait_for("the grab to change the board", 10, lambda: game.board() != before)
-    grabbed = game.board()
-    game.press("Up")
-    game.wait_for("the throw to change the board", 10, lambda: game.board() != grabbed)
+    game.changes_board("grab", game.press, "Down")
+    game.changes_board("throw", game.press, "Up")
 
     print("-- Space pauses, and the key that ends the pause does nothing else")
     game.snap()
@@ -615,14 +620,8 @@ def check_console(browser):
         raise Failure("the page reported:\n  " + "\n  ".join(bad[:20]))
 
 
-def chromium_or_skip(web_build):
-    """The Chromium to run; skips (exit 77) with the reason when the web build, Chromium or a
-    tool the test needs is missing."""
-    missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
-               if not os.path.isfile(os.path.join(web_build, f))]
-    if missing:
-        skip(f"no web build in {web_build} (missing {', '.join(missing)}); "
-             "`make web` builds it with emscripten")
+def browser_tools():
+    """Chromium's path, once it, ImageMagick and the DevTools client are found; else skips."""
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if chromium is None:
         skip("Chromium is not installed (scripts/install-deps web installs it)")
@@ -635,8 +634,16 @@ def chromium_or_skip(web_build):
     return chromium
 
 
+def kept(work):
+    """After a failure: None when E2E_KEEP keeps the screenshots in `work`, else `work`."""
+    if not os.environ.get("E2E_KEEP"):
+        return work
+    print(f"screenshots kept in {work}", file=sys.stderr)
+    return None
+
+
 def limit_time(seconds):
-    """A test that takes longer (or is stopped from outside) fails with a Failure."""
+    """A test that runs longer, or is told to stop, fails with the reason."""
     def out_of_time(signum, frame):
         raise Failure(f"the test took more than {seconds} s")
 
@@ -645,27 +652,59 @@ def limit_time(seconds):
     signal.alarm(seconds)
 
 
-def report_failure(failure, browsers, work):
-    """Says what failed and what the pages said last; the work directory still to remove,
-    None when E2E_KEEP keeps it."""
-    print(f"FAIL: {failure}", file=sys.stderr)
-    for browser in browsers:
-        print("page console:\n  " + "\n  ".join(browser.console_lines()[-30:]), file=sys.stderr)
-    if os.environ.get("E2E_KEEP"):
-        print(f"screenshots kept in {work}", file=sys.stderr)
-        return None
-    return work
+def find_chromium(web_build):
+    """Chromium's path, once the build and every tool the browser tests need are there; else
+    skips with the reason."""
+    missing = [f for f in ("index.html", "vantrik.js", "vantrik.wasm", "vantrik.data")
+               if not os.path.isfile(os.path.join(web_build, f))]
+    if missing:
+        skip(f"no web build in {web_build} (missing {', '.join(missing)}); "
+             "`make web` builds it with emscripten")
+    return browser_tools()
 
 
-def clean_up(browsers, server, work):
-    """The time limit off, the browsers ended with everything they started, the server
-    stopped and the work directory removed (unless it is None)."""
-    signal.alarm(0)
-    for browser in browsers:
-        browser.close()
-    server.shutdown()
-    if work:
-        shutil.rmtree(work, ignore_errors=True)
+def run_test(web_build, limit, prefix, body):
+    """The build served on 127.0.0.1 and body(start_browser, url, work) run within the time
+    limit, with a working directory of its own; 0 when it passes, 1 with the failure and the
+    page's last messages when it fails (E2E_KEEP keeps the directory then). Every browser that
+    start_browser started is ended."""
+    chromium = find_chromium(web_build)
+    from cdp import Browser
+
+    limit_time(limit)
+    server = serve(web_build)
+    work = tempfile.mkdtemp(prefix=prefix)
+    browsers = []
+
+    def start_browser():
+        browsers.append(Browser(chromium, 30))
+        return browsers[-1]
+    try:
+        body(start_browser, f"http://127.0.0.1:{server.server_port}/index.html", work)
+        return 0
+    except (Failure, RuntimeError) as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        if browsers:
+            print("page console:\n  " + "\n  ".join(browsers[-1].console_lines()[-30:]),
+                  file=sys.stderr)
+        work = kept(work)
+        return 1
+    finally:
+        signal.alarm(0)
+        for browser in browsers:
+            browser.close()
+        server.shutdown()
+        if work:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def run(web_build, screen_tool, data, body):
+    """Runs `body(game)` on the build served from 127.0.0.1 in a headless Chromium of its
+    own, within TEST_LIMIT; returns the exit status: 0 when it returns, 1 when it fails
+    (with the page's console), 77 when something it needs is missing."""
+    def with_game(start_browser, url, work):
+        body(Game(start_browser(), url, screen_tool, data, work))
+    return run_test(web_build, TEST_LIMIT, "vantrik-web-", with_game)
 
 
 def main():
@@ -677,30 +716,16 @@ def main():
                         help="instead of the test, time the frames and the processor use")
     args = parser.parse_args()
 
-    chromium = chromium_or_skip(args.web_build)
-    from cdp import Browser
-
-    limit_time(TEST_LIMIT)
-    server = serve(args.web_build)
-    work = tempfile.mkdtemp(prefix="vantrik-web-")
-    browser = None
-    try:
-        browser = Browser(chromium, 30)
-        game = Game(browser, f"http://127.0.0.1:{server.server_port}/index.html",
-                    args.screen_tool, args.data, work)
+    def body(game):
         if args.measure:
-            browser.call("Page.addScriptToEvaluateOnNewDocument", source=TIME_FRAMES)
+            game.browser.call("Page.addScriptToEvaluateOnNewDocument", source=TIME_FRAMES)
             measure(game, args.measure)
-            return 0
+            return
         play(game)
-        check_console(browser)
+        check_console(game.browser)
         print("-- ok")
-        return 0
-    except (Failure, RuntimeError) as failure:
-        work = report_failure(failure, [browser] if browser is not None else [], work)
-        return 1
-    finally:
-        clean_up([browser] if browser is not None else [], server, work)
+
+    return run(args.web_build, args.screen_tool, args.data, body)
 
 
 if __name__ == "__main__":

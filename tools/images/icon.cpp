@@ -252,6 +252,15 @@ bool write_icons(const std::string& dir) {
       return false;
     }
   }
+  std::error_code error;
+  std::filesystem::create_directories(dir + "/web", error);
+  for (int size : WEB_ICON_SIZES) {
+    const std::string path = dir + "/web/vantrik-" + std::to_string(size) + ".png";
+    if (error || !write_png(draw_icon(size), path)) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return false;
+    }
+  }
   const std::string path = dir + "/vantrik.bmp";
   if (!write_bmp(keyed(draw_icon(WINDOW_ICON_SIZE)), path)) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
