@@ -1,13 +1,15 @@
 /** @file sound_assets_test.cpp  The generated sounds in data/sounds as the game will meet
- *  them: effects load as PCM and stay short, tracks decode fully, nothing clips, the tracks
- *  match in loudness and the effects read against the music without blasting over it. */
+ *  them: effects load as PCM, stay short and end in silence, tracks decode fully, nothing
+ *  clips, the tracks match in loudness and each effect is as loud as its role asks. */
 #include <SDL.h>
+#include <ebur128.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -136,10 +138,45 @@ Audio decode_ogg(const std::string& file) {
   return audio;
 }
 
-double mean_music_rms_db() {
-  double sum = 0.0;
-  for (const char* track : music_files) sum += rms_db(decode_ogg(track));
-  return sum / std::size(music_files);
+// K-weighted loudness as BS.1770 measures it. A mono effect plays on both speakers.
+class LoudnessMeter {
+ public:
+  LoudnessMeter(const Audio& audio, int mode)
+      : state(ebur128_init(static_cast<unsigned>(std::max(1, audio.channels)),
+                           static_cast<unsigned long>(std::max(1, audio.rate)), mode)) {
+    if (audio.channels == 1) ebur128_set_channel(state, 0, EBUR128_DUAL_MONO);
+  }
+  ~LoudnessMeter() { ebur128_destroy(&state); }
+  LoudnessMeter(const LoudnessMeter&) = delete;
+  LoudnessMeter& operator=(const LoudnessMeter&) = delete;
+  ebur128_state* state;
+};
+
+// The loudest 400 ms (momentary loudness) in LUFS, in steps of 10 ms. The meter starts
+// from silence and the sound is followed by 400 ms of it, so a short one counts whole.
+double loudest_momentary_lufs(const Audio& audio) {
+  LoudnessMeter meter(audio, EBUR128_MODE_M);
+  const auto hop = static_cast<size_t>(audio.rate / 100);
+  std::vector<float> padded(audio.samples);
+  padded.resize(padded.size() + static_cast<size_t>(audio.channels) * 40 * hop, 0.0f);
+  double loudest = -HUGE_VAL;
+  const size_t frames = padded.size() / static_cast<size_t>(audio.channels);
+  for (size_t at = 0; at + hop <= frames; at += hop) {
+    ebur128_add_frames_float(meter.state, padded.data() + at * audio.channels, hop);
+    double momentary = -HUGE_VAL;
+    ebur128_loudness_momentary(meter.state, &momentary);
+    loudest = std::max(loudest, momentary);
+  }
+  return loudest;
+}
+
+// A whole track's gated (integrated) loudness in LUFS.
+double integrated_lufs(const Audio& audio) {
+  LoudnessMeter meter(audio, EBUR128_MODE_I);
+  ebur128_add_frames_float(meter.state, audio.samples.data(), audio.frames());
+  double lufs = -HUGE_VAL;
+  ebur128_loudness_global(meter.state, &lufs);
+  return lufs;
 }
 
 class EffectFile : public ::testing::TestWithParam<SoundEntry> {};
@@ -151,6 +188,30 @@ TEST_P(EffectFile, LoadsShortAndAudibleWithoutClipping) {
   EXPECT_LE(audio.seconds(), effect.max_seconds) << effect.name;
   EXPECT_GT(loudest_window_db(audio), -30.0) << effect.name << " is next to silent";
   EXPECT_LE(peak_db(audio), CEILING_DB) << effect.name << " clips";
+}
+
+// Peak of frames [first, last), all channels.
+double peak_between(const Audio& audio, size_t first, size_t last) {
+  const auto c = static_cast<size_t>(audio.channels);
+  float peak = 0.0f;
+  for (size_t i = first * c; i < last * c; ++i) peak = std::max(peak, std::abs(audio.samples[i]));
+  return peak;
+}
+
+// A sound cut off mid-tone clicks: the last 5 ms fade to what the 8-bit device plays as 0.
+TEST_P(EffectFile, EndsInSilence) {
+  const SoundEntry& effect = GetParam();
+  const Audio audio = load_wav(std::string(effect.name) + ".wav");
+  const auto ms = static_cast<size_t>(audio.rate / 1000);
+  ASSERT_GT(audio.frames(), 5 * ms) << effect.name;
+  const size_t end = audio.frames();
+  constexpr double ONE_STEP = 1.0 / 128.0;  // an 8-bit step
+  EXPECT_LT(peak_between(audio, end - 1, end), ONE_STEP) << effect.name << " stops short";
+  // The last millisecond is well down on the four before it, unless all were silent already.
+  const double before = peak_between(audio, end - 5 * ms, end - ms);
+  const double last = peak_between(audio, end - ms, end);
+  EXPECT_LE(last, std::max(ONE_STEP / 2.0, 0.5 * before))
+      << effect.name << " does not fade: its last millisecond peaks at " << last;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, EffectFile, ::testing::ValuesIn(sound_catalogue),
@@ -198,19 +259,59 @@ TEST(MusicLoudness, TracksLieWithinThreeDbOfEachOther) {
   for (const char* track : music_files) levels.push_back(rms_db(decode_ogg(track)));
   const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
   EXPECT_LE(*loudest - *quietest, 3.0) << "quietest " << *quietest << " dB, loudest " << *loudest;
-  // Loud enough that 8-bit playback keeps the detail.
-  EXPECT_GT(*quietest, -20.0);
 }
 
-// Effects must read over the music during play, yet never drown it.
-TEST(SoundBalance, EffectsSitJustAboveTheMusic) {
-  const double music = mean_music_rms_db();
+// Low enough to leave the effects room on the 8-bit device, loud enough to keep its detail
+// well above the device's one-step hiss.
+TEST_P(MusicTrack, PlaysAtTheMusicsLevel) {
+  const double lufs = integrated_lufs(decode_ogg(GetParam()));
+  EXPECT_GE(lufs, -22.0);
+  EXPECT_LE(lufs, -18.0);
+}
+
+// The level plan, in loudness units against the music: warnings stand out of it, rewards and
+// news sit above it, routine sounds under it.
+struct Role {
+  const char* name;
+  double lowest_lu;
+  double highest_lu;
+};
+constexpr Role WARNING = {"warning", 3.0, 9.0};
+constexpr Role NEWS = {"news", 0.5, 6.0};
+constexpr Role ROUTINE = {"routine", -10.0, -1.0};
+constexpr const Role* ROLES[SOUND_COUNT] = {
+    &WARNING,  // begin
+    &NEWS,     // bomb
+    &NEWS,     // clock
+    &NEWS,     // gameover
+    &NEWS,     // got
+    &ROUTINE,  // levelselect
+    &NEWS,     // wildcard
+    &NEWS,     // win
+    &ROUTINE,  // grab
+    &ROUTINE,  // throw
+    &WARNING,  // buzzer
+    &NEWS,     // applause
+};
+
+TEST(SoundBalance, EachEffectIsAsLoudAsItsRole) {
+  double sum = 0.0;
+  for (const char* track : music_files) {
+    const Audio audio = decode_ogg(track);
+    const double lufs = integrated_lufs(audio);
+    std::printf("%-16s %6.1f LUFS  peak %6.2f dBFS\n", track, lufs, peak_db(audio));
+    sum += lufs;
+  }
+  const double music = sum / MUSIC_COUNT;
   for (const SoundEntry& effect : sound_catalogue) {
     const Audio audio = load_wav(std::string(effect.name) + ".wav");
     ASSERT_GT(audio.frames(), 0u) << effect.name << " has no sound to weigh against the music";
-    const double level = loudest_window_db(audio);
-    EXPECT_GT(level, music - 6.0) << effect.name << " is lost under the music";
-    EXPECT_LT(level, music + 9.0) << effect.name << " blasts over the music";
+    const Role& role = *ROLES[effect.id];
+    const double against = loudest_momentary_lufs(audio) - music;
+    std::printf("%-16s %-8s %6.1f LUFS  %+5.1f LU  peak %6.2f dBFS\n", effect.name, role.name,
+                against + music, against, peak_db(audio));
+    EXPECT_GE(against, role.lowest_lu) << effect.name << " is too quiet for a " << role.name;
+    EXPECT_LE(against, role.highest_lu) << effect.name << " is too loud for a " << role.name;
   }
 }
 }  // namespace

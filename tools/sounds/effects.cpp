@@ -47,7 +47,7 @@ Note note(double pitch, double gate, double velocity, double tone, uint32_t seed
 }
 
 Stereo begin() {
-  Stereo out(static_cast<size_t>(to_samples(0.34)));
+  Stereo out(static_cast<size_t>(to_samples(0.46)));
   Noise noise(11);
   Filter thud, click;
   thud.tune(700.0, 0.7);
@@ -58,12 +58,14 @@ Stereo begin() {
     const double amp = std::min(1.0, t / 0.001) * std::exp(-t / 0.06);
     return amp * (body.sine(f * DT) + 0.25 * thud.low(noise.white()) * std::exp(-t / 0.01));
   });
-  const auto tick = synthesize(0.12, [&](int, double t) {
-    return std::exp(-t / 0.016) * wood.sine(2100.0 * DT) +
-           0.8 * std::exp(-t / 0.004) * click.band(noise.white());
+  const auto tick = synthesize(0.36, [&](int, double t) {
+    return std::exp(-t / 0.08) * wood.sine(2100.0 * DT) +
+           0.4 * std::exp(-t / 0.004) * click.band(noise.white());
   });
-  place(out, thunk, 0.0, 0.9);
-  place(out, tick, 0.095, 0.35);
+  // The bright tick carries the warning through the music; the thunk under it stays soft,
+  // so the loudest moment comes after the frame's other sounds have struck.
+  place(out, thunk, 0.0, 0.2);
+  place(out, tick, 0.095, 0.6);
   return out;
 }
 
@@ -97,7 +99,7 @@ std::vector<float> tick(double pitch_hz, double decay, uint32_t seed) {
     const double amp = std::min(1.0, t / 0.0005) * std::exp(-t / decay);
     const double body = ring.sine(pitch_hz * DT) +
                         0.5 * overtone.sine(pitch_hz * 2.76 * DT) * std::exp(-t / (0.5 * decay));
-    return 0.6 * amp * body + 0.3 * crack.band(noise.white()) * std::exp(-t / 0.002);
+    return 0.6 * amp * body + 0.15 * crack.band(noise.white()) * std::exp(-t / 0.002);
   });
 }
 
@@ -105,7 +107,7 @@ Stereo clock() {
   Stereo out(static_cast<size_t>(to_samples(1.08)));
   for (int k = 0; k < 4; ++k) {
     const bool tock = k % 2 == 1;
-    place(out, tick(tock ? 1450.0 : 2300.0, tock ? 0.02 : 0.013, 40u + static_cast<uint32_t>(k)),
+    place(out, tick(tock ? 1450.0 : 2300.0, tock ? 0.08 : 0.06, 40u + static_cast<uint32_t>(k)),
           0.3 * k, tock ? 1.0 : 0.85);
   }
   return out;
@@ -170,6 +172,7 @@ Stereo levelselect() {
     return amp * filter.low(osc.pulse(f * DT, 0.5));
   });
   place(out, blip, 0.0, 0.6);
+  fit(out, 0.11, 0.03);  // dies away rather than stopping on the tone
   return out;
 }
 
@@ -259,7 +262,9 @@ Stereo throw_gems() {
       low.tune(350.0 * std::pow(14.0, x), 1.3);
       high.tune(525.0 * std::pow(14.0, x), 2.0);
     }
-    const double amp = std::pow(std::sin(PI * std::pow(x, 0.8)), 1.5);
+    // The swing is loudest early, at a quarter of its length, so that it has passed before
+    // the chime of a scored line (started in the same frame) rings out.
+    const double amp = std::pow(std::sin(PI * std::sqrt(x)), 1.5) * (1.0 - 0.75 * x);
     const double w = noise.white();
     return amp * (low.band(w) + 0.6 * high.band(w));
   });
@@ -333,22 +338,33 @@ Stereo applause() {
   return out;
 }
 
+// got, throw and the special pieces start together in the frame of a line, and a row may
+// come in on top: their ceilings leave room for each other over the music.
 constexpr Effect EFFECTS[] = {
-    {"begin", begin, false, -18.0},  // plays at every new row
-    {"bomb", bomb, true, -9.0},
-    {"clock", clock, false, -14.0},
-    {"gameover", gameover, true, -12.0},
-    {"got", got, true, -12.0},
-    {"levelselect", levelselect, false, -15.0},
-    {"wildcard", wildcard, true, -13.0},
-    {"win", win, true, -11.0},
-    {"grab", grab, false, -14.0},
-    {"throw", throw_gems, true, -13.0},
-    {"buzzer", buzzer, false, -14.0},
-    {"applause", applause, true, -12.0},
+    {"begin", begin, false, Role::WARNING, -9.0},  // plays at every new row
+    {"bomb", bomb, true, Role::NEWS, -10.0},
+    {"clock", clock, false, Role::NEWS, -10.5},
+    {"gameover", gameover, true, Role::NEWS, -3.0},  // the music has stopped
+    {"got", got, true, Role::NEWS, -9.0},
+    {"levelselect", levelselect, false, Role::ROUTINE, -6.0},
+    {"wildcard", wildcard, true, Role::NEWS, -9.0},
+    {"win", win, true, Role::NEWS, -6.0},
+    {"grab", grab, false, Role::ROUTINE, -9.0},
+    {"throw", throw_gems, true, Role::ROUTINE, -12.0},
+    {"buzzer", buzzer, false, Role::WARNING, -6.0},
+    {"applause", applause, true, Role::NEWS, -3.0},  // the music has stopped
 };
 static_assert(same_names(sound_catalogue, EFFECTS),
               "one effect per catalogue sound, in the catalogue's order");
 }  // namespace
+
+double loudness_against_music(Role role) {
+  switch (role) {
+    case Role::WARNING: return 5.0;
+    case Role::NEWS: return 2.5;
+    case Role::ROUTINE: return -4.0;
+  }
+  return 0.0;
+}
 
 std::span<const Effect> effects() { return EFFECTS; }

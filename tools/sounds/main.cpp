@@ -9,18 +9,18 @@
 
 #include "dsp.h"
 #include "effects.h"
+#include "loudness.h"
 #include "media/catalogue.h"
 #include "songs.h"
 #include "sound_files.h"
 
 namespace {
-constexpr double MUSIC_RMS_DB = -15.0;
-// Vorbis rings around sharp peaks, so the music is limited below -1 dBFS and then checked
-// as decoded; a track that still overshoots is mastered lower and encoded again.
-constexpr double MUSIC_CEILING_DB = -2.2;
-constexpr double DECODED_LIMIT_DB = -1.3;
+// The music's peaks stay well down so that the effects the game starts over it fit on top.
+// Vorbis rings around sharp peaks, so each track is limited below its ceiling and then
+// checked as decoded; a track that still overshoots is mastered lower and encoded again.
+constexpr double MUSIC_CEILING_DB = -9.0;
+constexpr double DECODED_LIMIT_DB = -8.3;
 constexpr int ENCODE_ATTEMPTS = 4;
-constexpr double EFFECT_CEILING_DB = -1.5;
 constexpr float MUSIC_QUALITY = 0.3f;
 
 struct Track {
@@ -35,12 +35,11 @@ constexpr Track TRACKS[] = {
 };
 static_assert(same_names(music_files, TRACKS), "one song per catalogue track, in its order");
 
-std::string report(const std::string& file, const Stereo& sound) {
-  const Levels levels = measure(sound);
+std::string report(const std::string& file, const Stereo& sound, double lufs) {
   char line[160];
-  std::snprintf(line, sizeof line, "%-16s %7.2f s  peak %6.2f dB  rms %6.2f dB  loudest %6.2f dB",
-                file.c_str(), static_cast<double>(sound.frames()) / SAMPLE_RATE, levels.peak_db,
-                levels.rms_db, levels.loudest_window_db);
+  std::snprintf(line, sizeof line, "%-16s %7.2f s  peak %6.2f dB  loudness %6.1f LUFS",
+                file.c_str(), static_cast<double>(sound.frames()) / SAMPLE_RATE, peak_db(sound),
+                lufs);
   return line;
 }
 
@@ -54,7 +53,7 @@ std::string make_track(const Track& track, const std::string& folder) {
   const Song& song = track.song();
   Stereo sound = render_song(song);
   remove_rumble(sound, 28.0);
-  master(sound, MUSIC_RMS_DB, MUSIC_CEILING_DB);
+  master(sound, MUSIC_LUFS, MUSIC_CEILING_DB);
   trim_tail(sound, -42.0, 0.6);  // 8-bit playback turns a long faint tail into hiss
   const std::string path = folder + "/" + track.name;
   double ceiling = MUSIC_CEILING_DB;
@@ -64,22 +63,23 @@ std::string make_track(const Track& track, const std::string& folder) {
     if (over <= 0.0) break;
     if (attempt == ENCODE_ATTEMPTS) throw std::runtime_error(path + " clips once decoded");
     ceiling -= over + 0.2;
-    master(sound, MUSIC_RMS_DB, ceiling);
+    master(sound, MUSIC_LUFS, ceiling);
   }
-  return report(track.name, sound) + decoded_report(decoded_peak_db(path));
+  return report(track.name, sound, integrated_lufs(sound)) + decoded_report(decoded_peak_db(path));
 }
 
 std::string make_effect(const Effect& effect, double max_seconds, const std::string& folder) {
   Stereo sound = effect.make();
   remove_rumble(sound, 25.0);
-  scale(sound, db_to_gain(effect.loudness_db - measure(sound).loudest_window_db));
-  limit(sound, EFFECT_CEILING_DB, 0.05);
+  master_effect(sound, !effect.stereo, MUSIC_LUFS + loudness_against_music(effect.role),
+                effect.peak_db);
+  fade_out(sound, 0.005);  // a sound stopped mid-wave clicks on the 8-bit device
   const std::string file = std::string(effect.name) + ".wav";
   if (static_cast<double>(sound.frames()) / SAMPLE_RATE > max_seconds) {
     throw std::runtime_error(file + " runs longer than it may");
   }
   write_wav(folder + "/" + file, sound, effect.stereo);
-  return report(file, sound);
+  return report(file, sound, loudest_momentary_lufs(sound, !effect.stereo));
 }
 }  // namespace
 

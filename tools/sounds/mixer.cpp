@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dsp.h"
+#include "loudness.h"
 
 void Stereo::resize(size_t frames) {
   left.resize(frames);
@@ -156,26 +157,13 @@ Stereo mix_down(const Buses& buses, const RoomSettings& room, const std::vector<
   return out;
 }
 
-Levels measure(const Stereo& sound) {
-  double peak = 0.0, energy = 0.0, loudest = 0.0;
-  const size_t window = static_cast<size_t>(to_samples(0.1));
-  const size_t hop = window / 4;
+double peak_db(const Stereo& sound) {
+  double peak = 0.0;
   for (size_t i = 0; i < sound.frames(); ++i) {
     peak = std::max({peak, std::abs(static_cast<double>(sound.left[i])),
                      std::abs(static_cast<double>(sound.right[i]))});
-    energy += sound.left[i] * sound.left[i] + sound.right[i] * sound.right[i];
   }
-  for (size_t start = 0; start < sound.frames(); start += hop) {
-    const size_t end = std::min(sound.frames(), start + window);
-    double sum = 0.0;
-    for (size_t i = start; i < end; ++i) {
-      sum += sound.left[i] * sound.left[i] + sound.right[i] * sound.right[i];
-    }
-    loudest = std::max(loudest, sum / (2.0 * static_cast<double>(window)));
-  }
-  const double frames = static_cast<double>(std::max<size_t>(1, sound.frames()));
-  return {gain_to_db(peak), gain_to_db(std::sqrt(energy / (2.0 * frames))),
-          gain_to_db(std::sqrt(loudest))};
+  return gain_to_db(peak);
 }
 
 void remove_rumble(Stereo& sound, double cutoff_hz) {
@@ -213,11 +201,18 @@ void limit(Stereo& sound, double ceiling_db, double release) {
   }
 }
 
-void master(Stereo& sound, double rms_db, double ceiling_db) {
-  // Limiting lowers the RMS a little, so level and limit again until both hold.
+void master(Stereo& sound, double lufs, double ceiling_db) {
+  // Limiting lowers the loudness a little, so level and limit again until both hold.
   for (int pass = 0; pass < 4; ++pass) {
-    scale(sound, db_to_gain(rms_db - measure(sound).rms_db));
+    scale(sound, db_to_gain(lufs - integrated_lufs(sound)));
     limit(sound, ceiling_db, 0.12);
+  }
+}
+
+void master_effect(Stereo& sound, bool mono, double lufs, double ceiling_db) {
+  for (int pass = 0; pass < 3; ++pass) {
+    scale(sound, db_to_gain(lufs - loudest_momentary_lufs(sound, mono)));
+    limit(sound, ceiling_db, 0.05);
   }
 }
 
@@ -229,9 +224,15 @@ void trim_tail(Stereo& sound, double floor_db, double fade_seconds) {
     --end;
   }
   sound.resize(end);
-  const size_t fade = std::min(end, static_cast<size_t>(to_samples(fade_seconds)));
+  fade_out(sound, fade_seconds);
+}
+
+void fade_out(Stereo& sound, double seconds) {
+  const size_t end = sound.frames();
+  const size_t fade = std::min(end, static_cast<size_t>(to_samples(seconds)));
   for (size_t i = 0; i < fade; ++i) {
-    const double x = static_cast<double>(i) / static_cast<double>(fade);
+    // Reaches 0 on the last frame itself.
+    const double x = static_cast<double>(i + 1) / static_cast<double>(fade);
     const auto g = static_cast<float>(0.5 + 0.5 * std::cos(PI * x));
     sound.left[end - fade + i] *= g;
     sound.right[end - fade + i] *= g;

@@ -50,19 +50,19 @@ Stereo mix_down(const Buses& buses, const RoomSettings& room, const std::vector<
 Stereo reverb(const std::vector<float>& send, double seconds);
 Stereo echo(const std::vector<float>& send, double seconds, double feedback);
 
-struct Levels {
-  double peak_db;
-  double rms_db;
-  double loudest_window_db;  // RMS of the loudest 100 ms
-};
-Levels measure(const Stereo& sound);
+// The highest sample of either channel, in dB against full scale.
+double peak_db(const Stereo& sound);
 
 void remove_rumble(Stereo& sound, double cutoff_hz);
 void scale(Stereo& sound, double gain);
 // A look-ahead limiter run offline: the gain dips smoothly just before each peak so no
 // sample passes `ceiling_db`, then recovers over `release` seconds.
 void limit(Stereo& sound, double ceiling_db, double release);
-// Brings the whole-file RMS to `rms_db` while keeping every peak under `ceiling_db`.
-void master(Stereo& sound, double rms_db, double ceiling_db);
+// Brings a track's integrated loudness to `lufs` while keeping every peak under `ceiling_db`.
+void master(Stereo& sound, double lufs, double ceiling_db);
+// Brings an effect's loudest 400 ms to `lufs`, every peak under `ceiling_db`.
+void master_effect(Stereo& sound, bool mono, double lufs, double ceiling_db);
 // Cuts the tail where it has fallen below `floor_db`, with a short fade so it ends smoothly.
 void trim_tail(Stereo& sound, double floor_db, double fade_seconds);
+// Fades the last `seconds` out to silence, so the sound never stops mid-wave.
+void fade_out(Stereo& sound, double seconds);
