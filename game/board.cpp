@@ -94,4 +94,17 @@ void start_level() {
   draw_level();
 }
 
+namespace {
+LevelReachedHook level_reached_hook = nullptr;
+}
+
+void raise_level_reached(int reached) {
+  reached = std::min(reached, LAST_LEVEL);
+  if (reached <= max_level) return;
+  max_level = reached;
+  if (level_reached_hook) level_reached_hook();
+}
+
+void set_level_reached_hook(LevelReachedHook hook) { level_reached_hook = hook; }
+
 void draw_cell(int column, int row) { draw_tile(cell_x(column), cell_y(row), board[row][column]); }

@@ -34,7 +34,8 @@ extern int board[ROWS][COLUMNS];
 // title screen (L); +1 per finished level by the game loop. Outlives a game.
 extern int level;
 // The highest start level the title screen offers, 10 to 20. Read from the progress file by
-// the shell; raised by the game loop when a finished level takes `level` past it.
+// the shell; raised (raise_level_reached) as soon as the last line of a level is made, to the
+// level that follows it, so that a run ending during the level-end sequence keeps it.
 extern int max_level;
 // Points of this game: 0 at a game's start (play_game), + chain_score[count] per group.
 extern int score;
@@ -102,3 +103,11 @@ void update_man_mood();
 void start_level();
 // Draws board[row][column] as its tile at the cell's place; callers pass a cell on the board.
 void draw_cell(int column, int row);
+// Raises max_level to `reached` when that is higher, never above LAST_LEVEL, and then tells
+// the level-reached hook. Called when a level's last line is made and again as the game
+// loop finishes the level, so that a level counts as reached however its end was set.
+void raise_level_reached(int reached);
+// Called right after each raise of max_level, with the raised value in place; nullptr (the
+// start) for nobody. Where a run may end unannounced, the shell saves the progress there.
+using LevelReachedHook = void (*)();
+void set_level_reached_hook(LevelReachedHook hook);

@@ -45,8 +45,12 @@ void score_group(int column, int row) {
   play_sound(SOUND_GOT);
 }
 
+// From the level's last line on, the next level counts as reached, though the game loop
+// moves on to it only after the level-end sequence.
 void check_level_end() {
-  if (lines >= lines_needed) level_done = 1;
+  if (lines < lines_needed) return;
+  level_done = 1;
+  raise_level_reached(level + 1);
 }
 }  // namespace
 

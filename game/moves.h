@@ -21,5 +21,6 @@ void grab_gems(int column);
 // them and plays "got". A stack that runs past row 10 is cut there, its rest lost; without a
 // match it is refused, changing nothing, silently. An accepted throw empties his hands and
 // plays "throw" (after "got"); empty hands only play the buzzer. Every call, refused and
-// empty-handed ones too, then sets level_done once lines reaches lines_needed.
+// empty-handed ones too, then sets level_done once lines reaches lines_needed, which raises
+// the level reached to the next level at once (raise_level_reached).
 void throw_gems(int column);

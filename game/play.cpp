@@ -23,7 +23,6 @@ constexpr int START_COLUMN = 5;       // where the man stands when a game begins
 constexpr unsigned KEY_WAIT_MS = 10;  // the end display's wait polls this often
 
 int won = 0;
-LevelReachedHook level_reached_hook = nullptr;
 
 void start_game_track() {
   if (music_wanted()) play_music(std::rand() % MUSIC_GAME_TRACKS + MUSIC_FIRST_GAME);
@@ -109,15 +108,15 @@ void clock_or_rows() {
 }
 
 void complete_level() {
+  // The level reached rises before the sequence, not after it: a run that ends while the
+  // board is wiped keeps the level just won. Nothing the sequence shows depends on it.
+  raise_level_reached(level + 1);
   level_won_sequence(man_column);
   level++;
   if (level > LAST_LEVEL) {
     game_done = 1;
     won = 1;
   }
-  int reached_before = max_level;
-  if (level > max_level) max_level = level > LAST_LEVEL ? LAST_LEVEL : level;
-  if (max_level > reached_before && level_reached_hook) level_reached_hook();
   if (level == INTERLUDE_LEVEL) uh_oh_interlude();
   start_level();
   drop_timer = 0;
@@ -187,5 +186,3 @@ void play_game() {
   while (game_done == 0) run_frame(joy);
   end_game();
 }
-
-void set_level_reached_hook(LevelReachedHook hook) { level_reached_hook = hook; }

@@ -4,12 +4,8 @@
 
 // Plays one game from `level` with score 0 and the man in column 5, and returns once its end
 // display has been dismissed with a key or a joystick button. Raises max_level as levels are
-// finished; afterwards `level` is where the game ended (21 after a won game).
+// won (raise_level_reached); afterwards `level` is where the game ended (21 after a won game).
 void play_game();
-
-// Called right after a finished level has raised max_level; nullptr (the start) for nobody.
-using LevelReachedHook = void (*)();
-void set_level_reached_hook(LevelReachedHook hook);
 
 // Pushes a new row of random pieces in at the top, every row moving down one, and draws the
 // board; when the bottom row holds anything it sets game_done instead and changes nothing.

@@ -2,6 +2,7 @@
  *  drawing primitives. */
 #include "media/display.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,17 @@ bool video_is_invisible(char (&name)[64]) {
 
 constexpr int PICTURE_SIDE_LIMIT = 2048;  // the largest picture, the credits, is 440x264
 
+// Classic SDL 1.2's SDL_SetError knows only a few conversions (no %ld: "claims dxd pixels"),
+// so each message is formatted here and handed over whole.
+[[gnu::format(printf, 1, 2)]] void set_error(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  SDL_SetError("%s", text);
+}
+
 unsigned read_le(const unsigned char* bytes, int count) {
   unsigned v = 0;
   for (int i = count - 1; i >= 0; i--) v = v << 8 | bytes[i];
@@ -84,8 +96,8 @@ long signed_le32(const unsigned char* bytes) {
 // by them: a picture of another size is refused here, once, so nothing else measures it.
 bool has_catalogue_size(const SDL_Surface* picture, const ImageEntry& entry) {
   if (entry.width == 0 || (picture->w == entry.width && picture->h == entry.height)) return true;
-  SDL_SetError("the picture is %dx%d pixels, not the %dx%d the game is laid out for", picture->w,
-               picture->h, entry.width, entry.height);
+  set_error("the picture is %dx%d pixels, not the %dx%d the game is laid out for", picture->w,
+            picture->h, entry.width, entry.height);
   return false;
 }
 
@@ -107,16 +119,16 @@ bool picture_header_fits(SDL_RWops* file) {
   unsigned compression = core ? 0 : read_le(h + 30, 4);
   if (height < 0) height = -height;  // a top-down picture
   if (width > PICTURE_SIDE_LIMIT || height > PICTURE_SIDE_LIMIT) {
-    SDL_SetError("the picture claims %ldx%ld pixels, more than %d on a side", width, height,
-                 PICTURE_SIDE_LIMIT);
+    set_error("the picture claims %ldx%ld pixels, more than %d on a side", width, height,
+              PICTURE_SIDE_LIMIT);
     return false;
   }
   // Packed (run-length) pixels can take less room than the picture; plain ones cannot.
   if (compression != 0 && compression != 3) return true;
   long needed = static_cast<long>(read_le(h + 10, 4)) + (width * bits + 31) / 32 * 4 * height;
   if (needed > size) {
-    SDL_SetError("the picture claims %ldx%ld pixels, more than its %ld bytes hold", width, height,
-                 size);
+    set_error("the picture claims %ldx%ld pixels, more than its %ld bytes hold", width, height,
+              size);
     return false;
   }
   return true;

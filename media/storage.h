@@ -7,5 +7,8 @@
 bool run_may_end_unannounced();
 
 // After a file that must last (the progress file) has been written: in a browser tab, copies
-// the home directory to the browser's lasting storage; nothing where files last anyway.
+// the home directory to the browser's lasting storage beside the game, returning at once,
+// keeping the higher level reached where another tab stored one, and saying on the page when
+// the browser would not take it (it is tried again at the next call); nothing where files
+// last anyway.
 void keep_written_files();

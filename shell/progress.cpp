@@ -28,7 +28,10 @@ constexpr long READ_PREFIX = 4096;      // a progress file is a number: no more 
 constexpr size_t NAME_SIZE = PATH_MAX;  // a resolved file name: what the system takes
 constexpr int LINK_DEPTH = 40;          // more links than this in a row is a loop
 constexpr char TEMP_SUFFIX[] = ".tmp";
-constexpr int LOCK_TRIES = 200;  // 10 ms each: how long another game's save is waited for
+// 10 ms each: how long other games' saves are waited for. A save syncs its file to the disk
+// while it holds the lock, so several games quitting together on a slow disk (a logout, a
+// network home) wait their turns; only a lock held far longer is given up on.
+constexpr int LOCK_TRIES = 1500;
 
 // 1 while this process holds the save lock, so that a signal arriving during a save does not
 // wait for the lock it interrupted.
@@ -178,18 +181,61 @@ bool write_all(int fd, const char* text, size_t length, off_t offset) {
   return true;
 }
 
-size_t format_level(int value, char* out) {
-  char digits[16];
+// The decimal digits of `value` into out, which has room for 20; their count.
+size_t format_number(unsigned long value, char* out) {
+  char digits[20];
   size_t n = 0;
-  unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
   do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0 && n < sizeof digits);
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && n < sizeof digits);
   size_t length = 0;
   while (n > 0) out[length++] = digits[--n];
+  return length;
+}
+
+size_t format_level(int value, char* out) {
+  size_t length = format_number(value < 0 ? 0u : static_cast<unsigned>(value), out);
   out[length++] = '\n';
   return length;
+}
+
+// The file's name with the temporary's ending: the one name every save holding the lock
+// uses, or, for a save without the lock, a name of this process's own (and another for a
+// signal's save, which may have interrupted the process's own save), so that no save ever
+// writes through another's temporary.
+bool temporary_name(const char* name, bool locked, bool from_signal, char* out) {
+  char own[32] = ".";
+  size_t length = 1;
+  if (!locked) {
+    length += format_number(static_cast<unsigned long>(getpid()), own + length);
+    if (from_signal) own[length++] = 's';
+  }
+  own[locked ? 0 : length] = 0;
+  if (!join(out, name, std::strlen(name), own)) return false;
+  return join(out, out, std::strlen(out), TEMP_SUFFIX);
+}
+
+// A save whose new file could not be written for lack of room is written over the old file
+// instead, which takes no new block.
+bool no_room(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// Writes the text to standard error as it is: safe inside a signal handler.
+void say(const char* text) {
+  size_t length = std::strlen(text);
+  while (length > 0) {
+    ssize_t n = write(STDERR_FILENO, text, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void say_written_in_place(const char* path, int error) {
+  say(path);
+  say(error == EDQUOT ? ": Disk quota exceeded" : ": No space left on device");
+  say(" for a new copy: the level was written over the old file instead\n");
 }
 
 // Syncs and closes after a write that went well (`error` 0); the error code, 0 on
@@ -200,15 +246,44 @@ int sync_and_close(int fd, int error) {
   return error;
 }
 
-// The new text in a temporary beside the file, renamed over it: the file is always either
-// the old or the new one. The temporary has one fixed name, so a save cut short leaves at
-// most that one behind, and the next save removes it before making its own; made with
-// O_EXCL, it never follows a link planted under that name. `created` tells whether the
-// temporary could be made at all.
-int replace_file(const Place& file, const Existing& old, const char* text, size_t length,
-                 bool& created) {
-  char temp[NAME_SIZE];
-  if (!join(temp, file.name, std::strlen(file.name), TEMP_SUFFIX)) return ENAMETOOLONG;
+// Swaps the two names of a directory in one step where the system can (Linux's renameat2;
+// not every file system, nor a browser's); false when it did not.
+bool swap_names(int dir, const char* a, const char* b) {
+#ifdef RENAME_EXCHANGE
+  return renameat2(dir, a, dir, b, RENAME_EXCHANGE) == 0;
+#else
+  (void)dir, (void)a, (void)b;
+  return false;
+#endif
+}
+
+// Puts the temporary, written and synced, in the file's place. Another game's save may have
+// finished meanwhile: a higher level found there just before is left as it is, and one that
+// the swap turns out to have replaced is reported in `higher`, for the caller to save again.
+// Where the file system cannot swap two names, a plain rename follows the last look.
+int put_in_place(const Place& file, const char* temp, int keep, int& higher) {
+  Existing now = look_at(file);
+  if (now.exists && !now.regular) return now.directory ? EISDIR : ENXIO;
+  if (now.level > keep) return 0;
+  if (now.exists && swap_names(file.dir, temp, file.name)) {
+    // What was there now has the temporary's name, which the caller removes.
+    Existing replaced = look_at(Place{file.dir, temp});
+    if (replaced.level > keep) higher = replaced.level;
+    return 0;
+  }
+  if (renameat(file.dir, temp, file.dir, file.name) != 0) return errno;
+  return 0;
+}
+
+// The new text in a temporary beside the file, put in its place: the file is always either
+// the old or the new one. Made with O_EXCL, the temporary never follows a link planted under
+// its name; a stray of the same name, left by a save cut short, is removed first, so that
+// a save cut short leaves at most that one behind. `created` tells whether the temporary
+// could be made at all.
+int replace_file(const Place& file, const char* temp, const Existing& old, int keep, bool& created,
+                 int& higher) {
+  char text[20];
+  size_t length = format_level(keep, text);
   unlinkat(file.dir, temp, 0);
   // A new file gets 0666 less the umask from the system itself; an existing one keeps its
   // mode and owner.
@@ -221,8 +296,8 @@ int replace_file(const Place& file, const Existing& old, const char* text, size_
       (void)!fchown(fd, old.info.st_uid, old.info.st_gid);
   }
   int error = sync_and_close(fd, write_all(fd, text, length, 0) ? 0 : errno);
-  if (error == 0 && renameat(file.dir, temp, file.dir, file.name) != 0) error = errno;
-  if (error != 0) unlinkat(file.dir, temp, 0);
+  if (error == 0) error = put_in_place(file, temp, keep, higher);
+  unlinkat(file.dir, temp, 0);  // once put in place, nothing of this save has its name
   return error;
 }
 
@@ -230,7 +305,9 @@ int replace_file(const Place& file, const Existing& old, const char* text, size_
 // text over the old and then the rest cut off. A level is always two digits and a newline,
 // so a save stopped between the two leaves the new level followed by what the reader
 // ignores; stopped before, the old file as it was.
-int rewrite_in_place(const Place& file, const char* text, size_t length) {
+int rewrite_in_place(const Place& file, int keep) {
+  char text[20];
+  size_t length = format_level(keep, text);
   int fd = openat(file.dir, file.name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat info {};
@@ -243,19 +320,31 @@ int rewrite_in_place(const Place& file, const char* text, size_t length) {
   return sync_and_close(fd, error);
 }
 
-int save_locked(const Place& file, int value) {
-  Existing old = look_at(file);
-  if (old.exists && !old.regular) return old.directory ? EISDIR : ENXIO;
-  // What could not be read may hold more than this game knows of: it is never replaced.
-  if (old.exists && !old.readable) return old.open_error;
-  // Another game may have reached further since this one started: keep the higher.
-  int keep = value > old.level ? value : old.level;
-  char text[20];
-  size_t length = format_level(keep, text);
-  bool created = false;
-  int error = replace_file(file, old, text, length, created);
-  if (error != 0 && !created && old.exists) error = rewrite_in_place(file, text, length);
-  return error;
+// `shown` is the path as the player knows it, for the messages.
+int save_at(const Place& file, const char* temp, int value, const char* shown) {
+  // Each round that finds a higher level saves that one instead: at most one per level.
+  for (int round = LOWEST; round <= HIGHEST + 1; round++) {
+    Existing old = look_at(file);
+    if (old.exists && !old.regular) return old.directory ? EISDIR : ENXIO;
+    // What could not be read may hold more than this game knows of: it is never replaced.
+    if (old.exists && !old.readable) return old.open_error;
+    // Another game may have reached further since this one started: keep the higher.
+    int keep = value > old.level ? value : old.level;
+    bool created = false;
+    int higher = 0;
+    int error = replace_file(file, temp, old, keep, created, higher);
+    if (error == 0 && higher > keep) {
+      value = higher;
+      continue;
+    }
+    if (error != 0 && old.exists && (!created || no_room(error))) {
+      int why = error;
+      error = rewrite_in_place(file, keep);
+      if (error == 0 && no_room(why)) say_written_in_place(shown, why);
+    }
+    return error;
+  }
+  return 0;
 }
 
 // Saves `value` (or the higher level the file holds) to the file `path` leads to; the error
@@ -272,7 +361,11 @@ int save_level(const char* path, int value, bool from_signal) {
   int dir = open(dir_name, O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return errno;
   int lock = take_lock(dir, from_signal);
-  error = save_locked(Place{dir, name}, value);
+  char temp[NAME_SIZE];
+  if (temporary_name(name, lock >= 0, from_signal, temp))
+    error = save_at(Place{dir, name}, temp, value, path);
+  else
+    error = ENAMETOOLONG;
   release_lock(lock, from_signal);
   close(dir);
   return error;
@@ -342,6 +435,9 @@ void write_progress_and_end(int sig) {
 }  // namespace
 
 void keep_progress_on_signals(const std::string& path, const int* value) {
+  // A write to a display that has gone away must fail, so that the library reports the lost
+  // display and the exit's save runs, rather than end the game unsaved with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   std::snprintf(signal_path, sizeof signal_path, "%s", path.c_str());
   signal_value = value;
   struct sigaction action {};

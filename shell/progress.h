@@ -19,9 +19,11 @@ int read_progress(const std::string& path);
 
 // Writes the level, or the higher valid level the file holds already (another game's), to
 // the file the path leads to through any links, keeping its mode: through a temporary
-// beside it renamed over it, so a failed write never loses what was there, or in place when
-// its directory cannot take the temporary. Something other than a regular file there is
-// left alone and reported. Reports a failure on standard error; returns 0 on success.
+// beside it put in its place, so a failed write never loses what was there, or in place
+// when its directory cannot take the temporary or the disk has no room for it (said on
+// standard error). Games saving at once take turns, and the highest level among them stays.
+// Something other than a regular file there is left alone and reported. Reports a failure
+// on standard error; returns 0 on success.
 int write_progress(const std::string& path, int value);
 
 // From now on, an interrupt, a hang-up or a termination request (Ctrl+C, logging out,
@@ -29,6 +31,8 @@ int write_progress(const std::string& path, int value);
 // is a path and the value is a level (not while it is still 0, before the file is read).
 // Call it before the media library starts, so that the library's own handlers, which turn
 // these signals into quit events, stay out. A signal ignored at this point stays ignored.
+// SIGPIPE is ignored from then on: a write to a lost display fails instead, and the library
+// ends the process through exit, where keep_progress_at_exit saves.
 void keep_progress_on_signals(const std::string& path, const int* value);
 
 // From now on, an exit from anywhere but the normal quit saves `*value` first as

@@ -372,25 +372,193 @@ mergeInto(LibraryManager.library, {
   // subsystem every two seconds while it looks for a pad plugged in meanwhile.
   SDL_QuitSubSystem: function(flags) {},
 
-  // Files under the home directory live in the page's IndexedDB storage, which the page
-  // reads in before the game starts; what the game writes there reaches it only when asked.
-  // One copy at a time: a request during a copy is made once that one is done.
-  $web_home: {busy: false, again: false},
-  web_keep_home__deps: ['$web_home', '$FS'],
+  // Files under the home directory live in the page's IndexedDB storage, in the records of
+  // emscripten's IDBFS, which the page reads in before the game starts; what the game writes
+  // there is stored here when it asks. IDBFS's own copy back waits for ever on a transaction
+  // that aborts (a full storage) and keeps a connection that clearing the site's data has
+  // closed, so this stores the files itself, beside the game: no frame waits for it. One
+  // store at a time; a store asked for meanwhile follows. Each one first reads the progress
+  // stored (another tab's, perhaps) and keeps the higher level, in the same transaction. One
+  // that fails, or takes too long, is said on the page and tried again at the next save.
+  $web_home__deps: ['$FS', '$IDBFS', '$ENV'],
+  $web_home: {
+    busy: false,       // a store is under way
+    again: false,      // another store was asked for meanwhile
+    db: null,          // the open connection, null when there is none yet (or no more)
+    stores: 0,         // stores begun, so that a late answer of an older one is told apart
+    LIMIT_MS: 2000,    // a store taking longer is reported, and no longer waited for
+    NOTE_ID: 'storage-note',
+    home: function() { return ENV['HOME'] || '/home/web_user'; },
+
+    // The first decimal integer of a progress file's text, as the game reads it; 0 for none
+    // or one outside the levels.
+    level_in: function(text) {
+      var found = /^\s*[+-]?(\d+)/.exec(text);
+      var level = found ? parseInt(found[1], 10) : 0;
+      return level >= 10 && level <= 20 ? level : 0;
+    },
+
+    // A short line along the top of the page, over whatever the layout puts there, which
+    // the player can read on any screen; '' takes it away.
+    say: function(text) {
+      var note = document.getElementById(web_home.NOTE_ID);
+      if (!note && !text) return;
+      if (!note) {
+        note = document.createElement('p');
+        note.id = web_home.NOTE_ID;
+        note.setAttribute('role', 'status');
+        note.style.cssText = 'position: fixed; left: 0; right: 0; top: 0; z-index: 20;' +
+            'margin: 0; padding: 6px 12px; background: rgba(0, 0, 0, 0.85); color: #fc6;' +
+            'font: 14px sans-serif; text-align: center; pointer-events: none;';
+        document.body.appendChild(note);
+      }
+      note.textContent = text;
+      note.style.display = text ? 'block' : 'none';
+    },
+
+    reason: function(error) {
+      var name = error && error.name ? error.name : '';
+      if (name == 'QuotaExceededError') return "this site's storage in the browser is full";
+      if (name == 'timeout') return "the browser's storage did not answer in time";
+      if (name == 'InvalidStateError') return "the browser's storage was closed";
+      return String(error && error.message ? error.message : error);
+    },
+
+    failed: function(error) {
+      err('Vantrik: the progress could not be stored in the browser: ' + web_home.reason(error));
+      web_home.say('Your progress could not be kept in this browser: ' + web_home.reason(error) +
+                   '. It will be tried again at the next save.');
+    },
+
+    // The connection, opened (and the store made, as IDBFS makes it) when there is none.
+    open: function(then) {
+      if (web_home.db) return then(null, web_home.db);
+      var request;
+      try {
+        request = IDBFS.indexedDB().open(web_home.home(), IDBFS.DB_VERSION);
+      } catch (e) {
+        return then(e);
+      }
+      request.onupgradeneeded = function() {
+        var db = request.result;
+        var files = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME) ?
+            request.transaction.objectStore(IDBFS.DB_STORE_NAME) :
+            db.createObjectStore(IDBFS.DB_STORE_NAME);
+        if (!files.indexNames.contains('timestamp')) {
+          files.createIndex('timestamp', 'timestamp', {unique: false});
+        }
+      };
+      request.onsuccess = function() {
+        var db = request.result;
+        // Clearing the site's data closes it: the next store opens a new one.
+        db.onclose = function() { if (web_home.db == db) web_home.db = null; };
+        db.onversionchange = function() { db.close(); if (web_home.db == db) web_home.db = null; };
+        web_home.db = db;
+        IDBFS.dbs[web_home.home()] = db;
+        then(null, db);
+      };
+      request.onerror = function(event) {
+        event.preventDefault();
+        then(request.error || new Error('IndexedDB could not be opened'));
+      };
+    },
+
+    // The regular files of the home directory, as IDBFS keeps them.
+    entries: function() {
+      var home = web_home.home(), entries = {};
+      FS.readdir(home).forEach(function(name) {
+        var path = home + '/' + name, stat = FS.stat(path);
+        if (!FS.isFile(stat.mode)) return;
+        entries[path] = {timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)};
+      });
+      return entries;
+    },
+
+    // One transaction: the stored progress read, the higher level kept, the files written.
+    // `then` hears null on success or the error.
+    write: function(db, then) {
+      var progress = web_home.home() + '/.vantrik', entries = web_home.entries();
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      var answered = false;
+      var answer = function(error) {
+        if (answered) return;
+        answered = true;
+        then(error);
+      };
+      transaction.oncomplete = function() { answer(null); };
+      // A request that fails aborts the whole transaction: nothing is stored in part.
+      transaction.onabort = function() { answer(transaction.error || new Error('aborted')); };
+      var put_all = function() {
+        for (var path in entries) files.put(entries[path], path);
+      };
+      if (!entries[progress]) return put_all();
+      files.get(progress).onsuccess = function(event) {
+        var stored = event.target.result, mine = entries[progress];
+        var decode = function(bytes) { return new TextDecoder().decode(bytes); };
+        var theirs = stored && stored.contents ? web_home.level_in(decode(stored.contents)) : 0;
+        if (theirs > web_home.level_in(decode(mine.contents))) {
+          // Another tab got further: its file stays, and this tab's file takes its level, so
+          // that the game's next save keeps it too.
+          delete entries[progress];
+          FS.writeFile(progress, stored.contents);
+        }
+        put_all();
+      };
+    },
+
+    store: function() {
+      var number = ++web_home.stores, late = false, answered = false;
+      web_home.busy = true;
+      var next = function() {
+        web_home.busy = false;
+        if (web_home.again) {
+          web_home.again = false;
+          web_home.store();
+        }
+      };
+      // A store that takes too long is said on the page and waited for no more: the next save
+      // tries again. Should it still end well, and no later one has begun, the line goes.
+      var limit = setTimeout(function() {
+        late = true;
+        web_home.failed({name: 'timeout'});
+        next();
+      }, web_home.LIMIT_MS);
+      var done = function(error) {
+        if (answered) return;
+        answered = true;
+        clearTimeout(limit);
+        var latest = number == web_home.stores;
+        if (error && (!late || latest)) web_home.failed(error);
+        if (!error && latest) web_home.say('');
+        if (!late) next();
+      };
+      var attempt = function(retry) {
+        web_home.open(function(error, db) {
+          if (error) return done(error);
+          try {
+            web_home.write(db, function(error) {
+              if (error && retry && !web_home.db) return attempt(false);
+              done(error);
+            });
+          } catch (e) {
+            // A connection that clearing the site's data closed: once more on a new one.
+            if (web_home.db == db) web_home.db = null;
+            if (retry) return attempt(false);
+            done(e);
+          }
+        });
+      };
+      attempt(true);
+    },
+  },
+  web_keep_home__deps: ['$web_home'],
   web_keep_home: function() {
     if (web_home.busy) {
       web_home.again = true;
       return;
     }
-    web_home.busy = true;
-    FS.syncfs(false, function(error) {
-      if (error) err('Vantrik: the progress could not be stored in the browser: ' + error);
-      web_home.busy = false;
-      if (web_home.again) {
-        web_home.again = false;
-        _web_keep_home();
-      }
-    });
+    web_home.store();
   },
 
   // A page cannot end its tab: the page says that the game has ended instead.

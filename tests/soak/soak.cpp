@@ -262,12 +262,16 @@ void before_the_row(Board& out) {
   for (int c = 0; c < COLUMNS; c++) out[BOTTOM_ROW][c] = EMPTY;
 }
 
-// Finishing a level raises the level reached to the next one, capped at the last; nothing
-// else changes it during a game.
+// A level's last line raises the level reached to the next one, capped at the last, and it
+// stays so through the level-end sequence and the next level; nothing else changes it
+// during a game.
 void check_level_reached() {
   int expected = before.max_level;
-  if (level > before.level) {
-    int reached = level > LAST_LEVEL ? LAST_LEVEL : level;
+  int next = level_done == 1 && before.level_done == 0 ? level + 1
+             : level > before.level                    ? level
+                                                       : 0;
+  if (next > 0) {
+    int reached = next > LAST_LEVEL ? LAST_LEVEL : next;
     if (reached > expected) expected = reached;
   }
   if (max_level != expected)

@@ -16,6 +16,7 @@ SavedPlay save_play() {
   s.score = ::score;
   s.lines = ::lines;
   s.level_done = ::level_done;
+  s.max_level = ::max_level;
   s.clock_timer = ::clock_timer;
   s.man_happy = ::man_happy;
   s.explosion_slot = ::explosion_slot;
@@ -30,6 +31,7 @@ void restore_play(const SavedPlay& s) {
   ::score = s.score;
   ::lines = s.lines;
   ::level_done = s.level_done;
+  ::max_level = s.max_level;
   ::clock_timer = s.clock_timer;
   ::man_happy = s.man_happy;
   ::explosion_slot = s.explosion_slot;

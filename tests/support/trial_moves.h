@@ -10,7 +10,8 @@ namespace harness {
 // Everything a grab or a throw changes, to put it back.
 struct SavedPlay {
   int board[ROWS][COLUMNS];
-  int carried_kind, carried_count, score, lines, level_done, clock_timer, man_happy;
+  // max_level too: a level's last line raises it at once.
+  int carried_kind, carried_count, score, lines, level_done, max_level, clock_timer, man_happy;
   Explosion explosions[EXPLOSION_SLOTS];
   int explosion_slot;
 };

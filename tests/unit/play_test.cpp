@@ -523,7 +523,21 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
     game.at(2, set_up_winning_throw).key(3, KEY_UP);
     bool seen_next = false;
     int man_tile = -1;
+    // Where a run may end without a quit, the shell saves the level reached from this hook:
+    // it must hear of each raise, with the raised value in place, and of nothing else.
+    static std::vector<int> heard;
+    heard.clear();
+    std::vector<int> heard_if_raised =
+        c.max_after > c.max_before ? std::vector<int>{c.max_after} : std::vector<int>{};
+    int level_end_frames = 0;
     game.every_frame([&](long frame) {
+      // From the last line on, through every frame of the level-end sequence, the next level
+      // counts as reached already (and has been heard of): a run ending there keeps it.
+      if (level == c.level && level_done == 1) {
+        level_end_frames++;
+        EXPECT_EQ(max_level, c.max_after) << "frame " << frame << " of the level's end";
+        EXPECT_EQ(heard, heard_if_raised) << "frame " << frame << " of the level's end";
+      }
       // The first game frame of the next level; the interlude frames come before it.
       if (seen_next || frame <= 3 || level != c.level + 1 || lines_needed != c.next_needs) return;
       seen_next = true;
@@ -534,10 +548,6 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
       man_tile = harness::tile_at(5 * 48, MAN_Y);
       if (!c.won) harness::push_key(KEY_ESCAPE);
     });
-    // Where a run may end without a quit, the shell saves the level reached from this hook:
-    // it must hear of each raise, with the raised value in place, and of nothing else.
-    static std::vector<int> heard;
-    heard.clear();
     set_level_reached_hook([] { heard.push_back(max_level); });
     game.frame_limit(400);
     game.play();
@@ -545,8 +555,8 @@ TEST_F(Play, FinishedLevelsLeadToTheNext) {
     EXPECT_FALSE(game.hit_limit());
     EXPECT_EQ(level, c.level + 1);
     EXPECT_EQ(max_level, c.max_after);
-    EXPECT_EQ(heard,
-              c.max_after > c.max_before ? std::vector<int>{c.max_after} : std::vector<int>{});
+    EXPECT_EQ(heard, heard_if_raised);
+    EXPECT_GE(level_end_frames, 13) << "the level-end sequence takes 13 frames at least";
     EXPECT_EQ(lines_needed, c.next_needs);
     for (int r = 0; r < ROWS; r++) {
       bool any = false;

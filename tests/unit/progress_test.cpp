@@ -744,7 +744,27 @@ namespace {
 bool recording_syncs = false;
 std::vector<std::string> sync_calls;
 
+// A disk as players' machines have them, for the calls below: a sync that takes this long,
+// and new files that cannot be written or synced for lack of room.
+useconds_t sync_delay_us = 0;
+int new_file_write_error = 0;       // what writing a temporary fails with; 0: nothing fails
+int new_file_sync_error = 0;        // what syncing one fails with
+int lock_error = 0;                 // what taking a lock fails with: a file system without locks
+bool can_swap_names = true;         // false: a file system without renameat2's exchange
+std::function<void()> during_sync;  // what another game does while a file is synced
+
 std::string base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string name_of(int fd) {
+  char name[PATH_MAX] = "";
+  ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+  return base_name(std::string(name, n > 0 ? size_t(n) : 0));
+}
+
+bool is_temporary(int fd) {
+  std::string name = name_of(fd);
+  return name.size() > 4 && name.substr(name.size() - 4) == ".tmp";
+}
 
 template <typename Function>
 Function real_function(const char* name) {
@@ -755,12 +775,44 @@ Function real_function(const char* name) {
 // These stand in for the C library's own, which they call.
 extern "C" int fsync(int fd) {
   static auto real = real_function<int (*)(int)>("fsync");
-  if (recording_syncs) {
-    char name[PATH_MAX] = "";
-    ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
-    sync_calls.push_back("sync " + base_name(std::string(name, n > 0 ? size_t(n) : 0)));
+  if (recording_syncs) sync_calls.push_back("sync " + name_of(fd));
+  if (sync_delay_us > 0) usleep(sync_delay_us);
+  if (during_sync) during_sync();
+  if (new_file_sync_error != 0 && is_temporary(fd)) {
+    errno = new_file_sync_error;
+    return -1;
   }
   return real(fd);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* data, size_t length, off_t offset) {
+  static auto real = real_function<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  if (new_file_write_error != 0 && is_temporary(fd)) {
+    errno = new_file_write_error;
+    return -1;
+  }
+  return real(fd, data, length, offset);
+}
+
+extern "C" int flock(int fd, int operation) {
+  static auto real = real_function<int (*)(int, int)>("flock");
+  if (lock_error != 0) {
+    errno = lock_error;
+    return -1;
+  }
+  return real(fd, operation);
+}
+
+extern "C" int renameat2(int from_dir, const char* from, int to_dir, const char* to,
+                         unsigned flags) {
+  static auto real =
+      real_function<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  if (!can_swap_names) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (recording_syncs) sync_calls.push_back("rename " + base_name(from) + " " + base_name(to));
+  return real(from_dir, from, to_dir, to, flags);
 }
 
 extern "C" int rename(const char* from, const char* to) {
@@ -793,4 +845,125 @@ TEST(Progress, TheNewFileIsOnTheDiskBeforeItTakesTheOldOnesName) {
   for (const std::string& call : sync_calls) seen += call + "; ";
   ASSERT_LT(rename_at, static_cast<long>(sync_calls.size())) << seen;
   EXPECT_LT(sync_at, rename_at) << seen;
+}
+
+TEST(Progress, AFullDiskWritesTheLevelOverTheOldFile) {
+  struct Case {
+    const char* what;
+    int write_error, sync_error;  // of the new file
+    const char* before;           // nullptr: no file yet
+    int status;
+    const char* after;  // nullptr: still no file
+    const char* said;   // on standard error, after the path
+  };
+  // Writing a level over the old one takes no new block, where a new file needs one.
+  const char* in_place = " for a new copy: the level was written over the old file instead\n";
+  const std::string no_space = std::string(": No space left on device") + in_place;
+  const std::string over_quota = std::string(": Disk quota exceeded") + in_place;
+  const Case cases[] = {
+      {"no space for the new file", ENOSPC, 0, "12\n", 0, "18\n", no_space.c_str()},
+      {"over the quota", EDQUOT, 0, "12\n and a note\n", 0, "18\n", over_quota.c_str()},
+      {"no space, found by the sync", 0, ENOSPC, "12\n", 0, "18\n", no_space.c_str()},
+      {"no space, the file's own level higher", ENOSPC, 0, "19\n", 0, "19\n", no_space.c_str()},
+      {"no space, and no old file", ENOSPC, 0, nullptr, 1, nullptr, ": No space left on device\n"},
+      {"a failing disk", EIO, 0, "12\n", 1, "12\n", ": Input/output error\n"},
+  };
+  for (const Case& c : cases) {
+    harness::TempDir temp("vantrik-progress");
+    std::string path = temp / ".vantrik";
+    if (c.before) write_file(path, c.before);
+    new_file_write_error = c.write_error;
+    new_file_sync_error = c.sync_error;
+    int status = 0;
+    std::string err = harness::capture_stderr([&] { status = write_progress(path, 18); });
+    new_file_write_error = new_file_sync_error = 0;
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(err, path + c.said) << c.what;
+    EXPECT_EQ(std::filesystem::exists(path), c.after != nullptr) << c.what;
+    if (c.after) {
+      EXPECT_EQ(read_file(path), c.after) << c.what;
+    }
+    EXPECT_EQ(count_entries(temp.path()), c.after ? 1 : 0) << c.what << ": a temporary left";
+  }
+  // A termination signal's save does the same, and says so.
+  harness::TempDir temp("vantrik-progress");
+  std::string path = temp / ".vantrik";
+  write_file(path, "12\n");
+  EXPECT_EXIT(
+      {
+        static int reached = 17;
+        new_file_write_error = ENOSPC;
+        keep_progress_on_signals(path, &reached);
+        raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "^" + path + no_space + "$");
+  EXPECT_EQ(read_file(path), "17\n");
+  EXPECT_EQ(count_entries(temp.path()), 1);
+}
+
+TEST(Progress, GamesQuittingTogetherOnASlowDiskKeepTheHighestLevel) {
+  struct Case {
+    const char* what;
+    useconds_t sync_delay_us;  // each sync of the disk takes this long
+    int lock_error;            // 0: locks work
+    std::vector<int> levels;   // each game's level reached; 19 is the highest
+    int rounds;                // each round starts the games in another order
+  };
+  // With locks, each game waits its turn, however long the others' syncs take; without
+  // them, games saving at once each write a temporary of their own, and a game that finds
+  // it has replaced a higher level puts that one back.
+  const Case cases[] = {
+      {"three games, the lock waited for", 1200000, 0, {13, 19, 12}, 1},
+      {"five games, no locks on the file system", 300000, ENOLCK, {13, 19, 12, 17, 15}, 4},
+  };
+  for (const Case& c : cases) {
+    harness::TempDir temp("vantrik-progress");
+    std::string path = temp / ".vantrik";
+    for (int round = 0; round < c.rounds; round++) {
+      write_file(path, "11\n");
+      std::vector<pid_t> games;
+      for (size_t i = 0; i < c.levels.size(); i++) {
+        int level = c.levels[(i + static_cast<size_t>(round)) % c.levels.size()];
+        pid_t pid = fork();
+        if (pid == 0) {
+          alarm(30);
+          sync_delay_us = c.sync_delay_us;
+          lock_error = c.lock_error;
+          _exit(write_progress(path, level));
+        }
+        games.push_back(pid);
+      }
+      int failed = 0;
+      for (pid_t pid : games) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed++;
+      }
+      EXPECT_EQ(failed, 0) << c.what << ", round " << round << ": saves that failed";
+      EXPECT_EQ(read_file(path), "19\n") << c.what << ", round " << round;
+      EXPECT_EQ(count_entries(temp.path()), 1) << c.what << ", round " << round;
+    }
+  }
+}
+
+TEST(Progress, AHigherLevelSavedDuringASaveIsKept) {
+  // Another game saves 19 while this one syncs its own 15: the last look before the new file
+  // takes the old one's name finds it, with or without a file system that swaps two names.
+  for (bool swaps : {true, false}) {
+    harness::TempDir temp("vantrik-progress");
+    std::string path = temp / ".vantrik";
+    write_file(path, "12\n");
+    can_swap_names = swaps;
+    during_sync = [&] {
+      during_sync = nullptr;
+      write_file(path + ".other", "19\n");
+      std::filesystem::rename(path + ".other", path);
+    };
+    int status = write_progress(path, 15);
+    can_swap_names = true;
+    during_sync = nullptr;
+    EXPECT_EQ(status, 0) << (swaps ? "swapping names" : "renaming");
+    EXPECT_EQ(read_file(path), "19\n") << (swaps ? "swapping names" : "renaming");
+    EXPECT_EQ(count_entries(temp.path()), 1) << (swaps ? "swapping names" : "renaming");
+  }
 }
