@@ -19,7 +19,7 @@ if(NOT full_BINDIR MATCHES "^(/usr|/usr/local)?/(bin|games)/?$")
   set(path "${full_BINDIR}/vantrik")
   string(REPLACE "%" "%%" path "${path}")  # % starts a field code of the desktop entry
   if(NOT path MATCHES "^[-A-Za-z0-9_./+%,:@=]+$")
-    # Quoted as the desktop entry specification asks; its backslashes are escaped once more,
+    # Quoted as the freedesktop.org desktop entry standard asks; its backslashes are escaped once more,
     # as in any string value of the entry.
     string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" path "${path}")
     string(REPLACE "\\" "\\\\" path "\"${path}\"")
