@@ -6,7 +6,6 @@
 
 #include "media/clock.h"
 #include "media/device_watch.h"
-#include "media/platform.h"
 #include "media/sdl_access.h"
 
 // The key codes the game compares with are the library's own numbers, so a key event's sym
@@ -137,7 +136,7 @@ void start_joystick() {
 void enable_key_repeat() { SDL_EnableKeyRepeat(100, 30); }
 
 void open_joystick() {
-  if (use_joystick == 1 && joystick_count() <= 0) {
+  if (use_joystick == 1 && SDL_NumJoysticks() <= 0) {
     warn_once("Warning - No joysticks.\n");
     use_joystick = 0;
   }
@@ -172,7 +171,7 @@ void look_for_joystick() {
     return;
   }
   // With nothing plugged in there is nothing to warn about, and a later look may find a pad.
-  if (joystick_count() <= 0) {
+  if (SDL_NumJoysticks() <= 0) {
     last_warning[0] = '\0';
     use_joystick = 0;
     return;

@@ -19,7 +19,6 @@ extern "C" int web_sounds_ready();  // 1 once every sound loaded is decoded, fro
 void set_window_icon() {}
 bool frame_sleeps_on_system_clock() { return false; }
 void show_run_ended() { web_show_ended(); }
-int joystick_count() { return SDL_NumJoysticks(); }
 bool sounds_still_arriving() { return web_sounds_ready() == 0; }
 
 // The page pauses a game when the player looks away, and leaves the title alone: it asks here
@@ -35,7 +34,6 @@ static_assert(KEY_NONE == SDLK_LAST, "no key the library reports can read as no 
 
 bool frame_sleeps_on_system_clock() { return true; }
 void show_run_ended() {}
-int joystick_count() { return SDL_NumJoysticks(); }
 bool sounds_still_arriving() { return false; }
 // set_window_icon reads the icon's colour key, which emscripten's SDL does not keep: it is
 // window_icon.cpp's, which only the desktop build compiles.

@@ -17,10 +17,6 @@ bool frame_sleeps_on_system_clock();
 // window has closed; a page cannot close its tab, so it says that the game has ended.
 void show_run_ended();
 
-// How many joysticks the game may choose from: the library's count on the desktop; in a
-// browser tab, the count the page gives the emulation (none so far: web/library.js).
-int joystick_count();
-
 // True while sounds the game has loaded are still on their way: never on the desktop, where
 // they are read from disk at start-up; in a browser tab, until the page has fetched and decoded
 // every sound effect, which arrive while the title shows.
